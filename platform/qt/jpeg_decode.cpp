@@ -8,6 +8,10 @@
 namespace vcl {
 namespace {
 
+// QImage::Format_RGB32 is a 0xffRRGGBB word, so its bytes in memory depend on the byte order.
+constexpr J_COLOR_SPACE kNativeRgb32 =
+    Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
 // libjpeg's own error handler exits the process; this one jumps back to DecodeJpeg.
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -46,10 +50,11 @@ QImage DecodeJpeg(std::span<const unsigned char> data) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
+  // Straight into the pixel layout the screen uses: no conversion pass when the picture is shown.
+  info.out_color_space = kNativeRgb32;
   jpeg_start_decompress(&info);
   image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                     QImage::Format_RGB888);
+                     QImage::Format_RGB32);
   if (image->isNull()) std::longjmp(errors.resume, 1);
   ReadScanlines(info, *image);
   jpeg_finish_decompress(&info);

@@ -7,7 +7,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <map>
@@ -31,16 +30,23 @@ QWidget* ParentOf(const ControlSpec& spec, const Widgets& widgets) {
   return it->second;
 }
 
-QPixmap LoadPicture(const std::string& file) {
-  QImage image = DecodeJpeg(tobri::PictureData(file));
-  if (image.isNull()) throw Exception("The picture " + file + " cannot be read");
-  return QPixmap::fromImage(image);
+// Each picture file is decoded once; the controls showing it share the pixels.
+using Pictures = std::map<std::string, QPixmap>;
+
+const QPixmap& LoadPicture(const std::string& file, Pictures& pictures) {
+  auto [it, added] = pictures.try_emplace(file);
+  if (added) {
+    QImage image = DecodeJpeg(tobri::PictureData(file));
+    if (image.isNull()) throw Exception("The picture " + file + " cannot be read");
+    it->second = QPixmap::fromImage(std::move(image));
+  }
+  return it->second;
 }
 
-QLabel* MakePicture(const ControlSpec& spec, QWidget* parent) {
+QLabel* MakePicture(const ControlSpec& spec, QWidget* parent, Pictures& pictures) {
   auto* picture = new QLabel(parent);
   picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (spec.Has("picture")) picture->setPixmap(LoadPicture(spec.Option("picture")));
+  if (spec.Has("picture")) picture->setPixmap(LoadPicture(spec.Option("picture"), pictures));
   picture->setScaledContents(spec.Has("stretch"));
   return picture;
 }
@@ -54,8 +60,7 @@ QLabel* MakeLabel(const ControlSpec& spec, QWidget* parent) {
 
 QPushButton* MakeButton(const ControlSpec& spec, QWidget* parent) {
   auto* button = new QPushButton(FromLatin1(spec.text), parent);
-  if (spec.kind == "bitbtn")
-    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogOkButton));
+  if (spec.kind == "bitbtn") button->setIcon(OkGlyph());
   return button;
 }
 
@@ -85,7 +90,8 @@ QWidget* MakeFrame(const ControlSpec& spec, QWidget* parent) {
 }
 
 // Makes the widget and the control of one layout line; a page goes into its page control.
-std::pair<QWidget*, std::unique_ptr<TControl>> Make(const ControlSpec& spec, QWidget* parent) {
+std::pair<QWidget*, std::unique_ptr<TControl>> Make(const ControlSpec& spec, QWidget* parent,
+                                                    Pictures& pictures) {
   const std::string& kind = spec.kind;
   if (kind == "tab") {
     auto* tabs = qobject_cast<QTabWidget*>(parent);
@@ -126,7 +132,7 @@ std::pair<QWidget*, std::unique_ptr<TControl>> Make(const ControlSpec& spec, QWi
   if (kind == "pages")
     widget = MakePages(parent);
   else if (kind == "picture")
-    widget = MakePicture(spec, parent);
+    widget = MakePicture(spec, parent, pictures);
   else if (kind == "group" || kind == "radiogroup")
     widget = MakeFrame(spec, parent);
   else
@@ -162,9 +168,10 @@ std::unique_ptr<QWidget> BuildWindow(const std::vector<ControlSpec>& layout, Con
     throw Exception("The layout does not start with the window");
   std::unique_ptr<QWidget> window = MakeWindow(layout.front(), controls);
   Widgets widgets{{layout.front().name, window.get()}};
+  Pictures pictures;
   for (size_t i = 1; i < layout.size(); ++i) {
     const ControlSpec& spec = layout[i];
-    auto [widget, control] = Make(spec, ParentOf(spec, widgets));
+    auto [widget, control] = Make(spec, ParentOf(spec, widgets), pictures);
     widget->setObjectName(QString::fromStdString(spec.name));
     if (spec.kind != "tab") widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
     if (spec.Has("hidden")) widget->hide();

@@ -24,6 +24,17 @@ TEST(JpegDecode, EmbeddedPicturesDecodeAtTheirSize) {
   EXPECT_TRUE(tobri::PictureData("missing.jpg").empty());
 }
 
+// Qt's own JPEG reader is the oracle for the colours: a swapped channel order would pass the
+// size check above.
+TEST(JpegDecode, PixelsMatchQtsJpegReader) {
+  for (const char* file : {"home.jpg", "seal.jpg", "corner.jpg", "band.jpg"}) {
+    std::span<const unsigned char> data = tobri::PictureData(file);
+    QImage expected = QImage::fromData(data, "JPEG");
+    if (expected.isNull()) GTEST_SKIP() << "Qt has no JPEG reader here";
+    EXPECT_EQ(DecodeJpeg(data), expected.convertToFormat(QImage::Format_RGB32)) << file;
+  }
+}
+
 TEST(JpegDecode, BadDataGivesNullImage) {
   std::span<const unsigned char> band = tobri::PictureData("band.jpg");
   std::vector<unsigned char> garbage(500, 0x5A);

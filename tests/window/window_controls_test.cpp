@@ -220,16 +220,17 @@ TEST_F(WindowTest, NoticeComesBeforeTheWindowIsShown) {
 }
 
 TEST_F(WindowTest, PicturesAreDecodedAndTheBandsAreOnePicture) {
-  auto image = [this](const char* name) { return Find<QLabel>(name)->pixmap().toImage(); };
-  EXPECT_TRUE(image("Image1").isNull());
+  auto pixmap = [this](const char* name) { return Find<QLabel>(name)->pixmap(); };
+  EXPECT_TRUE(pixmap("Image1").isNull());
   for (const char* name : {"Image3", "Image8", "Image4"})
-    EXPECT_FALSE(image(name).isNull()) << name;
-  QImage band = image("Image2");
+    EXPECT_FALSE(pixmap(name).isNull()) << name;
+  QPixmap band = pixmap("Image2");
   ASSERT_FALSE(band.isNull());
+  // Decoded once and shared, not decoded again for every page.
   for (const char* name :
        {"Image5", "Image6", "Image14", "Image9", "Image7", "Image10", "Image11", "Image13"})
-    EXPECT_EQ(image(name), band) << name;
-  EXPECT_NE(image("Image3"), band);
+    EXPECT_EQ(pixmap(name).cacheKey(), band.cacheKey()) << name;
+  EXPECT_NE(pixmap("Image3").toImage(), band.toImage());
 }
 
 TEST_F(WindowTest, TheCalculateButtonOfTobriPapaHasAnOkGlyph) {
