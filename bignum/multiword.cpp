@@ -34,8 +34,9 @@ uint32_t AddRowLoop(uint32_t* c, uint32_t xh, uint32_t xl, const uint32_t* b, in
 
 // c[0..lb) += x * b[0..lb); returns the carry word out of the top: one row of the schoolbook
 // product. A multiplier below 2^16, as the inverse's quotient words mostly are, needs two
-// 16 x 16-bit products a word instead of four.
+// 16 x 16-bit products a word instead of four, and the commonest of them, 1, none.
 uint32_t AddRowWords(uint32_t* c, uint32_t x, const uint32_t* b, int lb) {
+  if (x == 1) return mwsteps::AddWordsTo(c, b, lb);
   if ((x >> 16) == 0) return AddRowLoop<true>(c, 0, x, b, lb);
   return AddRowLoop<false>(c, x >> 16, x & 0xFFFF, b, lb);
 }

@@ -37,7 +37,7 @@ void Normalise(const uint32_t* d, int dl, Divisor& divisor) {
   assert(dl > 0);
   divisor.length = dl;
   divisor.shift = 32 - WordBitLength(d[dl - 1]);
-  mwsteps::ShiftLeftWords(divisor.v, d, dl, divisor.shift);
+  mwsteps::ShiftLeftWordsApart(divisor.v, d, dl, divisor.shift);
   divisor.split = false;
 }
 
@@ -64,7 +64,7 @@ void Divide(const uint32_t* c, int cl, Divisor& divisor, uint32_t* u, uint32_t* 
   const int dl = divisor.length;
   const uint32_t* v = divisor.v;
   assert(cl < MultiWordCapacity);
-  u[cl] = mwsteps::ShiftLeftWords(u, c, cl, divisor.shift);
+  u[cl] = mwsteps::ShiftLeftWordsApart(u, c, cl, divisor.shift);
   for (int k = cl + 1; k < dl; ++k) u[k] = 0;  // a dividend shorter than the divisor
   const uint32_t top = v[dl - 1];
 

@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(TOBRI_PORTABLE_CARRY)
+#include <x86intrin.h>
+#define TOBRI_X86_CARRY_FLAG 1
+#endif
+
 namespace tobri::mwsteps {
 
 inline constexpr uint32_t AllOnes = 0xFFFFFFFF;
@@ -52,11 +57,60 @@ inline uint32_t SubtractWithBorrow(uint32_t x, uint32_t y, uint32_t& borrow) {
   return difference;
 }
 
+// The loops that run one carry or borrow through every word, the inner loops of Euclid's
+// algorithm: dst[i] = x[i] op y[i] for i < n, op taking in and giving out the carry (Step's
+// Plain); returns the final carry. On x86 the processor's carry flag holds it: in straight-line
+// code the compiler chains one adc or sbb to the next (Step's Flagged), a word a cycle, where the
+// portable form waits for its comparisons at every word.
+template <typename Step>
+inline uint32_t ChainWords(uint32_t* dst, const uint32_t* x, const uint32_t* y, int n) {
+  int i = 0;
+#ifdef TOBRI_X86_CARRY_FLAG
+  unsigned char flag = 0;
+  for (; i + 4 <= n; i += 4) {
+    flag = Step::Flagged(flag, x[i], y[i], &dst[i]);
+    flag = Step::Flagged(flag, x[i + 1], y[i + 1], &dst[i + 1]);
+    flag = Step::Flagged(flag, x[i + 2], y[i + 2], &dst[i + 2]);
+    flag = Step::Flagged(flag, x[i + 3], y[i + 3], &dst[i + 3]);
+  }
+  uint32_t carry = flag;
+#else
+  uint32_t carry = 0;
+#endif
+  for (; i < n; ++i) dst[i] = Step::Plain(x[i], y[i], carry);
+  return carry;
+}
+
+struct Subtraction {
+#ifdef TOBRI_X86_CARRY_FLAG
+  static unsigned char Flagged(unsigned char borrow, uint32_t x, uint32_t y, uint32_t* out) {
+    return _subborrow_u32(borrow, x, y, out);
+  }
+#endif
+  static uint32_t Plain(uint32_t x, uint32_t y, uint32_t& borrow) {
+    return SubtractWithBorrow(x, y, borrow);
+  }
+};
+
+struct Addition {
+#ifdef TOBRI_X86_CARRY_FLAG
+  static unsigned char Flagged(unsigned char carry, uint32_t x, uint32_t y, uint32_t* out) {
+    return _addcarry_u32(carry, x, y, out);
+  }
+#endif
+  static uint32_t Plain(uint32_t x, uint32_t y, uint32_t& carry) {
+    return AddWithCarry(x, y, carry);
+  }
+};
+
 // dst[0..n) = x[0..n) - y[0..n); returns the final borrow. dst may be x.
 inline uint32_t SubtractWords(uint32_t* dst, const uint32_t* x, const uint32_t* y, int n) {
-  uint32_t borrow = 0;
-  for (int i = 0; i < n; ++i) dst[i] = SubtractWithBorrow(x[i], y[i], borrow);
-  return borrow;
+  return ChainWords<Subtraction>(dst, x, y, n);
+}
+
+// c[0..n) += b[0..n); returns the final carry.
+inline uint32_t AddWordsTo(uint32_t* c, const uint32_t* b, int n) {
+  return ChainWords<Addition>(c, c, b, n);
 }
 
 // The significant length of a number known to have no non-zero word at or above word n.
@@ -81,6 +135,17 @@ inline uint32_t ShiftLeftWords(uint32_t* dst, const uint32_t* src, int n, int sh
   for (int i = n - 1; i > 0; --i) dst[i] = (src[i] << shift) | ((src[i - 1] >> 1) >> back);
   dst[0] = src[0] << shift;
   return out;
+}
+
+// ShiftLeftWords into a dst that does not overlap src: from the bottom up, which the compiler
+// turns into plain vector shifts, where the top-down loop must also reverse the words.
+inline uint32_t ShiftLeftWordsApart(uint32_t* __restrict dst, const uint32_t* __restrict src, int n,
+                                    int shift) {
+  if (n == 0) return 0;
+  const int back = 31 - shift;
+  dst[0] = src[0] << shift;
+  for (int i = 1; i < n; ++i) dst[i] = (src[i] << shift) | ((src[i - 1] >> 1) >> back);
+  return (src[n - 1] >> 1) >> back;
 }
 
 // The mirror image, from the bottom up; returns the bits shifted out of word 0 in the top bits
