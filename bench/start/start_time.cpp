@@ -1,0 +1,178 @@
+// start_time TOBRI TOBRI_CLI: how long the programs take to start, as a user waits for them.
+//
+// - The window: from starting `tobri` to the X server mapping the start-up notice (run it under
+//   an X display, e.g. xvfb-run). Target: about 200 ms.
+// - The command line: one two-key 3DES block through `tobri-cli` as a whole process, beside
+//   `openssl enc` doing the same block. Target: about the same time (at most 1.5x).
+//
+// Each is started once to warm the file cache, then timed kRuns times; the median counts.
+// Prints a table like tobri_bench's and exits with 1 when a target is missed.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 15;
+constexpr double kWindowLimitMs = 200;
+constexpr double kCliLimitRatio = 1.5;
+constexpr const char* kNoticeTitle = "Yelmar Quindrel @";
+constexpr int kWaitForWindowMs = 10000;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Starts argv[0] with standard input from `input` (or /dev/null) and its output discarded.
+pid_t Start(const std::vector<std::string>& args, const char* input = "/dev/null") {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  int in = open(input, O_RDONLY);
+  int out = open("/dev/null", O_WRONLY);
+  if (in < 0 || out < 0) _exit(127);
+  dup2(in, STDIN_FILENO);
+  dup2(out, STDOUT_FILENO);
+  dup2(out, STDERR_FILENO);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+// The whole process, start to exit; negative when it fails.
+double TimeProcess(const std::vector<std::string>& args, const char* input) {
+  Clock::time_point start = Clock::now();
+  pid_t pid = Start(args, input);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  double ms = MillisecondsSince(start);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+// The window's title as the X server holds it: _NET_WM_NAME (UTF-8), else WM_NAME.
+std::string TitleOf(Display* display, Window window) {
+  for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
+    Atom property = XInternAtom(display, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 256, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      std::string title(reinterpret_cast<char*>(data), count);
+      XFree(data);
+      if (format == 8 && count > 0) return title;
+    }
+  }
+  return "";
+}
+
+// From starting the window program to the notice being mapped; negative when it never is.
+double TimeWindow(Display* display, const std::string& tobri) {
+  Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, True);  // drops events of earlier runs
+  Clock::time_point start = Clock::now();
+  pid_t pid = Start({tobri});
+  double ms = -1;
+  while (ms < 0 && MillisecondsSince(start) < kWaitForWindowMs) {
+    if (XPending(display) == 0) {
+      pollfd fd{ConnectionNumber(display), POLLIN, 0};
+      poll(&fd, 1, 10);
+      continue;
+    }
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MapNotify && TitleOf(display, event.xmap.window) == kNoticeTitle)
+      ms = MillisecondsSince(start);
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  XSelectInput(display, root, NoEventMask);
+  return ms;
+}
+
+template <typename Run>
+double Median(Run run) {
+  run();  // warms the file cache
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) {
+    double ms = run();
+    if (ms < 0) return -1;
+    times.push_back(ms);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+std::string Shown(double ms) {
+  if (ms < 0) return "error";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f ms", ms);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: start_time TOBRI TOBRI_CLI\n");
+    return 2;
+  }
+  const std::string tobri = argv[1], cli = argv[2];
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "start_time: no X display (run it under xvfb-run -a)\n");
+    return 2;
+  }
+  char block[] = "/tmp/start_time_blockXXXXXX";
+  int fd = mkstemp(block);
+  if (fd < 0 || write(fd, "\0\0\0\0\0\0\0\0", 8) != 8) return 2;
+  close(fd);
+
+  const std::string key = "0123456789ABCDEFFEDCBA9876543210";
+  double window = Median([&] { return TimeWindow(display, tobri); });
+  double ours = Median([&] {
+    return TimeProcess(
+        {cli, "3des", "--blocks", "1", "--data", "0000000000000000", "--key", key, "encrypt"},
+        "/dev/null");
+  });
+  double theirs = Median([&] {
+    return TimeProcess({"openssl", "enc", "-des-ede-ecb", "-K", key, "-nopad", "-in", block},
+                       "/dev/null");
+  });
+  unlink(block);
+  XCloseDisplay(display);
+
+  bool window_ok = window >= 0 && window <= kWindowLimitMs;
+  bool cli_ok = ours >= 0 && theirs >= 0 && ours <= kCliLimitRatio * theirs;
+  char ratio[32] = "-";
+  if (ours >= 0 && theirs > 0) std::snprintf(ratio, sizeof ratio, "%.1fx", ours / theirs);
+  char heading[48], window_target[16], cli_target[16];
+  std::snprintf(heading, sizeof heading, "start (median of %d)", kRuns);
+  std::snprintf(window_target, sizeof window_target, "< %g ms", kWindowLimitMs);
+  std::snprintf(cli_target, sizeof cli_target, "<= %gx", kCliLimitRatio);
+  std::printf("\n%-36s %11s %11s %9s %9s  %s\n", heading, "ours", "theirs", "ratio", "target",
+              "ok");
+  std::printf("%-36s %11s %11s %9s %9s  %s\n", "window: start to notice on screen",
+              Shown(window).c_str(), "-", "-", window_target, window_ok ? "ok" : "FAIL");
+  std::printf("%-36s %11s %11s %9s %9s  %s\n", "tobri-cli 3des block (openssl enc)",
+              Shown(ours).c_str(), Shown(theirs).c_str(), ratio, cli_target,
+              cli_ok ? "ok" : "FAIL");
+  return window_ok && cli_ok ? 0 : 1;
+}
