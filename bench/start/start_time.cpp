@@ -36,11 +36,11 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Starts argv[0] with standard input from `input` (or /dev/null) and its output discarded.
-pid_t Start(const std::vector<std::string>& args, const char* input = "/dev/null") {
+// Starts the program args[0] with no input and its output discarded.
+pid_t Start(const std::vector<std::string>& args) {
   pid_t pid = fork();
   if (pid != 0) return pid;
-  int in = open(input, O_RDONLY);
+  int in = open("/dev/null", O_RDONLY);
   int out = open("/dev/null", O_WRONLY);
   if (in < 0 || out < 0) _exit(127);
   dup2(in, STDIN_FILENO);
@@ -54,9 +54,9 @@ pid_t Start(const std::vector<std::string>& args, const char* input = "/dev/null
 }
 
 // The whole process, start to exit; negative when it fails.
-double TimeProcess(const std::vector<std::string>& args, const char* input) {
+double TimeProcess(const std::vector<std::string>& args) {
   Clock::time_point start = Clock::now();
-  pid_t pid = Start(args, input);
+  pid_t pid = Start(args);
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
   double ms = MillisecondsSince(start);
@@ -149,12 +149,10 @@ int main(int argc, char** argv) {
   double window = Median([&] { return TimeWindow(display, tobri); });
   double ours = Median([&] {
     return TimeProcess(
-        {cli, "3des", "--blocks", "1", "--data", "0000000000000000", "--key", key, "encrypt"},
-        "/dev/null");
+        {cli, "3des", "--blocks", "1", "--data", "0000000000000000", "--key", key, "encrypt"});
   });
   double theirs = Median([&] {
-    return TimeProcess({"openssl", "enc", "-des-ede-ecb", "-K", key, "-nopad", "-in", block},
-                       "/dev/null");
+    return TimeProcess({"openssl", "enc", "-des-ede-ecb", "-K", key, "-nopad", "-in", block});
   });
   unlink(block);
   XCloseDisplay(display);
