@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <map>
 
+#include "platform/qt/glyphs.h"
 #include "platform/qt/jpeg_decode.h"
 #include "platform/qt/keyboard_access.h"
 #include "platform/qt/memo_widget.h"

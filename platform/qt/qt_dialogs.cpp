@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
 
+#include "platform/qt/glyphs.h"
 #include "platform/qt/qt_text.h"
 
 namespace vcl {
@@ -24,16 +27,19 @@ std::string ApplicationName() {
   return ToLatin1(QCoreApplication::applicationName());
 }
 
-QMessageBox::Icon IconOf(MessageBoxRequest::Icon icon) {
+// The box's sign, drawn in the size the style gives message-box icons; null for none.
+QPixmap SignOf(MessageBoxRequest::Icon icon, const QMessageBox& box) {
+  const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+  const qreal ratio = box.devicePixelRatio();
   switch (icon) {
     case MessageBoxRequest::Icon::kInformation:
-      return QMessageBox::Information;
+      return InformationSign(size, ratio);
     case MessageBoxRequest::Icon::kError:
-      return QMessageBox::Critical;
+      return ErrorSign(size, ratio);
     case MessageBoxRequest::Icon::kNone:
       break;
   }
-  return QMessageBox::NoIcon;
+  return QPixmap();
 }
 
 }  // namespace
@@ -45,9 +51,14 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
 }
 
 void ShowModalMessageBox(const MessageBoxRequest& request) {
-  QMessageBox box(IconOf(request.icon), FromLatin1(request.caption), FromLatin1(request.text),
-                  QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::NoIcon, FromLatin1(request.caption), FromLatin1(request.text),
+                  QMessageBox::NoButton, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
+  if (request.icon != MessageBoxRequest::Icon::kNone) box.setIconPixmap(SignOf(request.icon, box));
+  // A button of our own: the standard OK button looks its icon up in the desktop's theme.
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
   box.exec();
 }
 

@@ -2,11 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QIcon>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
-#include <QPixmap>
 #include <QWidget>
 
 #include "platform/exceptions.h"
@@ -66,22 +62,6 @@ void ApplyLook(QWidget& widget, const ControlSpec& spec) {
     changed = true;
   }
   if (changed) widget.setPalette(palette);
-}
-
-QIcon OkGlyph() {
-  constexpr int kSize = 32;  // drawn large and scaled down, so that it is sharp at any scale
-  QPixmap pixmap(kSize, kSize);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath tick;
-  tick.moveTo(5, 17);
-  tick.lineTo(13, 25);
-  tick.lineTo(27, 7);
-  painter.setPen(QPen(QColor(0x00, 0x80, 0x00), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.drawPath(tick);
-  painter.end();
-  return QIcon(pixmap);
 }
 
 }  // namespace vcl
