@@ -1,4 +1,4 @@
-// Decodes the window's JPEG pictures with libjpeg.
+// Decodes the window's JPEG pictures with libjpeg-turbo (its extended colour spaces).
 #pragma once
 
 #include <QImage>
