@@ -17,7 +17,8 @@ TForm1::TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       byte_tools_(controls),
       bitwise_(controls, dialogs),
       rsa_(controls, dialogs),
-      calculator_(controls, dialogs) {
+      calculator_(controls, dialogs),
+      convert_(controls, dialogs) {
   idea_.Register(handlers_);
   aes_.Register(handlers_);
   cast128_.Register(handlers_);
@@ -29,14 +30,16 @@ TForm1::TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
   bitwise_.Register(handlers_);
   rsa_.Register(handlers_);
   calculator_.Register(handlers_);
+  convert_.Register(handlers_);
 }
 
 const std::vector<PageDescription>& PageDescriptions() {
   static const std::vector<PageDescription> pages = {
-      IdeaPageDescription(),  AesPageDescription(),       Cast128PageDescription(),
-      DesPageDescription(),   TripleDesPageDescription(), TripleDesCbcPageDescription(),
-      Sha1PageDescription(),  RsaPageDescription(),       FlipPageDescription(),
-      BytesPageDescription(), BitwisePageDescription(),   CalculatorPageDescription(),
+      IdeaPageDescription(),    AesPageDescription(),       Cast128PageDescription(),
+      DesPageDescription(),     TripleDesPageDescription(), TripleDesCbcPageDescription(),
+      Sha1PageDescription(),    RsaPageDescription(),       FlipPageDescription(),
+      BytesPageDescription(),   BitwisePageDescription(),   CalculatorPageDescription(),
+      ConvertPageDescription(),
   };
   return pages;
 }

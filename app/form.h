@@ -14,6 +14,7 @@
 #include "app/pages/single_block_pages.h"
 #include "app/pages/triple_des_cbc_page.h"
 #include "app/pages/triple_des_page.h"
+#include "app/workbench/convert_page.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -50,6 +51,7 @@ class TForm1 {
   BitwisePage bitwise_;
   RsaPage rsa_;
   CalculatorPage calculator_;
+  ConvertPage convert_;
 };
 
 }  // namespace tobri

@@ -24,15 +24,17 @@ struct PageField {
   std::string help;
 };
 
-// `--option VALUE` clicks the radio button of that value before the press.
+// `--option VALUE` clicks the radio button of that value before the press, or, on a page with
+// drop-down lists, selects the list's item of that value and delivers the choice as a user's.
 struct PageChoice {
   struct Value {
     std::string value;
-    std::string control;
+    std::string control;  // the radio button; for a drop-down list, the item's text
   };
   std::string option;
   std::vector<Value> values;
   std::string help;
+  std::string list = {};  // the drop-down list; empty when the values are radio buttons
 };
 
 struct PageDescription {
@@ -43,6 +45,9 @@ struct PageDescription {
   std::vector<PageField> fields;
   std::vector<PageChoice> choices;
   std::vector<std::string> shown;  // every field the page shows, top to bottom (left to right)
+  // Buttons that only rearrange the page in the window (a swap of data and result); a fresh
+  // page on the command line has nothing for them to do.
+  std::vector<std::string> window_only = {};
 };
 
 // Every page, in the window's order.

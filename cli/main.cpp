@@ -75,9 +75,13 @@ PageRequest BuildRequest(const PageDescription& page, const Parsed& parsed, cons
   }
   for (const auto& choice : page.choices) {
     if (sub.count("--" + choice.option) == 0) continue;
-    for (const auto& value : choice.values)
-      if (value.value == parsed.choices.at(choice.option))
+    for (const auto& value : choice.values) {
+      if (value.value != parsed.choices.at(choice.option)) continue;
+      if (choice.list.empty())
         request.radio_clicks.push_back(value.control);
+      else
+        request.list_choices.emplace_back(choice.list, value.control);
+    }
   }
   return request;
 }

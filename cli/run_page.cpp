@@ -6,16 +6,29 @@
 
 namespace tobri::cli {
 
+namespace {
+
+// A field whose text is UTF-8 already needs no conversion.
+bool IsUtf8(const vcl::ControlSpec* spec) {
+  return spec != nullptr && spec->Has("utf8");
+}
+
+}  // namespace
+
 PageOutcome RunPage(const PageRequest& request) {
   vcl::MemoryDialogs dialogs;
   vcl::MemoryForm form{tobri::BuiltinLayout()};
   TForm1 form1(form.Controls(), dialogs);
 
   for (const auto& [control, text] : request.typed) {
-    std::string latin1 = Utf8ToLatin1(text);
     const vcl::ControlSpec* spec = form.Spec(control);
-    if (spec != nullptr && spec->kind == vcl::ControlKind::kMemo) latin1 = ToMemoLineBreaks(latin1);
-    form.Type(control, latin1);
+    std::string typed = IsUtf8(spec) ? text : Utf8ToLatin1(text);
+    if (spec != nullptr && spec->kind == vcl::ControlKind::kMemo) typed = ToMemoLineBreaks(typed);
+    form.Type(control, typed);
+  }
+  for (const auto& [list, item] : request.list_choices) {
+    form.Controls().Get<vcl::TComboBox>(list).SetText(item);
+    form1.Click(list);
   }
   for (const std::string& radio : request.radio_clicks) form1.Click(radio);
 
@@ -23,16 +36,19 @@ PageOutcome RunPage(const PageRequest& request) {
   const int writes_before = form.Writes(result);
   for (const std::string& control : request.action->clicks) form1.Click(control);
 
+  auto shown_text = [&form](const std::string& name) {
+    const std::string text = form.Controls().Get<vcl::TControl>(name).Text();
+    return IsUtf8(form.Spec(name)) ? text : Latin1ToUtf8(text);
+  };
   PageOutcome outcome;
   for (const std::string& name : request.page->shown)
-    outcome.fields.emplace_back(name,
-                                Latin1ToUtf8(form.Controls().Get<vcl::TControl>(name).Text()));
+    outcome.fields.emplace_back(name, shown_text(name));
   if (!dialogs.Messages().empty()) {
     outcome.message = dialogs.Messages().front();
     outcome.message->text = Latin1ToUtf8(outcome.message->text);
   }
   outcome.result_written = form.Writes(result) != writes_before;
-  outcome.result = Latin1ToUtf8(form.Controls().Get<vcl::TControl>(result).Text());
+  outcome.result = shown_text(result);
   return outcome;
 }
 

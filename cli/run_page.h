@@ -17,6 +17,8 @@ struct PageRequest {
   const PageAction* action = nullptr;
   std::map<std::string, std::string> typed;  // control name -> text as typed (UTF-8)
   std::vector<std::string> radio_clicks;     // clicked before the action, in order
+  // Drop-down list -> the item to select, before the radio clicks.
+  std::vector<std::pair<std::string, std::string>> list_choices;
 };
 
 struct PageOutcome {

@@ -1,10 +1,12 @@
 // The controls that page logic talks to. The window implements them with Qt widgets,
 // tests and the command line with plain in-memory objects.
 //
-// Texts are 8-bit (Latin-1) strings. A memo's text has CR LF between its lines.
+// Texts are 8-bit (Latin-1) strings, except in a field whose layout line says `utf8`: its text
+// is UTF-8. A memo's text has CR LF between its lines.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -53,6 +55,29 @@ class TRadioButton : public TControl {
   virtual bool Checked() const = 0;
   // Checking a radio button unchecks the others with the same parent.
   virtual void SetChecked(bool checked) = 0;
+};
+
+// A drop-down list: one item selected at a time. Its text is the selected item's; setting a
+// text selects the item of that text, if there is one. Selecting from code raises no event; a
+// user's choice is delivered like a click.
+class TComboBox : public TControl {
+ public:
+  using TControl::TControl;
+  virtual std::vector<std::string> Items() const = 0;
+  virtual int ItemIndex() const = 0;  // -1 when the list is empty
+  virtual void SetItemIndex(int index) = 0;
+
+  std::string Text() const override {
+    const std::vector<std::string> items = Items();
+    const int index = ItemIndex();
+    return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<size_t>(index)]
+                                                                : std::string();
+  }
+  void SetText(const std::string& text) override {
+    const std::vector<std::string> items = Items();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i] == text) SetItemIndex(static_cast<int>(i));
+  }
 };
 
 // The window itself. Its text is the caption.

@@ -20,6 +20,17 @@ int ControlSpec::IntOption(const std::string& key, int fallback) const {
   return value;
 }
 
+std::vector<std::string> ComboItems(const std::string& text) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
+    items.push_back(text.substr(start, bar - start));
+    start = bar + 1;
+  }
+  if (!text.empty()) items.push_back(text.substr(start));
+  return items;
+}
+
 namespace {
 
 struct KindWord {
@@ -34,6 +45,7 @@ constexpr KindWord kKindWords[] = {
     {"button", ControlKind::kButton},   {"bitbtn", ControlKind::kBitBtn},
     {"radio", ControlKind::kRadio},     {"group", ControlKind::kGroup},
     {"radiogroup", ControlKind::kRadioGroup}, {"picture", ControlKind::kPicture},
+    {"combo", ControlKind::kCombo},
 };
 // clang-format on
 

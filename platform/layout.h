@@ -2,10 +2,13 @@
 //
 //   kind name parent x y width height "text" option option=value ...
 //
-// kinds: form pages tab label edit memo button bitbtn radio group radiogroup picture
+// kinds: form pages tab label edit memo button bitbtn radio group radiogroup picture combo
 // options: checked hidden vscroll stretch transparent maxlength=N active=PAGE picture=FILE
+//          utf8 (a field's text is UTF-8, not Latin-1) readonly (a field only the page writes)
 //          font=FAMILY/PIXELS/bold|regular color=red|black|highlight background=black
 //          buddy=FIELD (on a label: the field it names)
+// A combo's text is its items separated by |; selected=N picks the item first selected
+// (counted from 0; the first when absent).
 // Text is quoted; \" and \\ are its only escapes. Lines starting with # are comments.
 #pragma once
 
@@ -30,6 +33,7 @@ enum class ControlKind {
   kGroup,       // group: a group box
   kRadioGroup,  // radiogroup: a frame behind radio buttons
   kPicture,     // picture
+  kCombo,       // combo: a drop-down list
 };
 
 // A field is what a user types into.
@@ -39,6 +43,9 @@ inline bool IsField(ControlKind kind) {
 inline bool IsButton(ControlKind kind) {
   return kind == ControlKind::kButton || kind == ControlKind::kBitBtn;
 }
+
+// A combo's items, from its layout text.
+std::vector<std::string> ComboItems(const std::string& text);
 
 struct ControlSpec {
   ControlKind kind = ControlKind::kLabel;

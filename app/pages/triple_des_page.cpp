@@ -46,7 +46,7 @@ PageDescription TripleDesPageDescription() {
            {"key", kKey, "the key K1 K2, 32 hex digits"}},
           {{"blocks",
             {{"1", kEightBytes}, {"2", kSixteenBytes}},
-            "1 (\"8 Bytes\") or 2 (\"16 Bytes\", the window's initial choice)"}},
+            "1 (\"8 Bytes\") or 2 (\"16 Bytes\", the window's initial choice)", ""}},
           {kDataLabel, kData, kKey, kResult}};
 }
 

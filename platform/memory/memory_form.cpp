@@ -74,6 +74,23 @@ class MemoryWindow final : public TForm {
   unsigned icons_ = biSystemMenu | biMinimize | biMaximize;
 };
 
+class MemoryCombo final : public TComboBox {
+ public:
+  MemoryCombo(const std::string& name, std::vector<std::string> items, int selected)
+      : TComboBox(name), items_(std::move(items)), index_(items_.empty() ? -1 : 0) {
+    SetItemIndex(selected);
+  }
+  std::vector<std::string> Items() const override { return items_; }
+  int ItemIndex() const override { return index_; }
+  void SetItemIndex(int index) override {
+    if (index >= -1 && index < static_cast<int>(items_.size())) index_ = index;
+  }
+
+ private:
+  std::vector<std::string> items_;
+  int index_;
+};
+
 // The radio buttons of each parent; the form keeps them as long as its controls.
 struct RadioGroups {
   std::map<std::string, std::unique_ptr<std::vector<MemoryRadio*>>> by_parent;
@@ -98,6 +115,9 @@ std::unique_ptr<TControl> MakeControl(const ControlSpec& spec, RadioGroups& grou
       return std::make_unique<MemoryRadio>(spec.name, spec.text, spec.Has("checked"),
                                            siblings.get());
     }
+    case ControlKind::kCombo:
+      return std::make_unique<MemoryCombo>(spec.name, ComboItems(spec.text),
+                                           spec.IntOption("selected"));
     case ControlKind::kPages:
     case ControlKind::kTab:
     case ControlKind::kGroup:

@@ -1,4 +1,5 @@
-// Delivers the clicks of the window's buttons and radio buttons, as the message loop does.
+// Delivers the clicks of the window's buttons and radio buttons, and a user's choice in a
+// drop-down list, as the message loop does.
 #pragma once
 
 #include <functional>

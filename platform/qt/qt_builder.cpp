@@ -1,6 +1,7 @@
 #include "platform/qt/qt_builder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,7 @@ QWidget* MakeFrame(const ControlSpec& spec, QWidget* parent) {
 MemoWidget* MakeMemo(const ControlSpec& spec, QWidget* parent) {
   auto* memo = new MemoWidget(parent);
   memo->SetMaxLength(spec.IntOption("maxlength"));
+  memo->setReadOnly(spec.Has("readonly"));
   memo->setVerticalScrollBarPolicy(spec.Has("vscroll") ? Qt::ScrollBarAlwaysOn
                                                        : Qt::ScrollBarAlwaysOff);
   return memo;
@@ -113,13 +115,15 @@ std::pair<QWidget*, std::unique_ptr<TControl>> Make(const ControlSpec& spec, QWi
     }
     case ControlKind::kEdit: {
       auto* edit = new QLineEdit(parent);
-      auto control = std::make_unique<QtEdit>(spec.name, edit, spec.IntOption("maxlength"));
+      edit->setReadOnly(spec.Has("readonly"));
+      auto control =
+          std::make_unique<QtEdit>(spec.name, edit, spec.IntOption("maxlength"), spec.Has("utf8"));
       control->SetText(spec.text);
       return {edit, std::move(control)};
     }
     case ControlKind::kMemo: {
       MemoWidget* memo = MakeMemo(spec, parent);
-      auto control = std::make_unique<QtMemo>(spec.name, memo);
+      auto control = std::make_unique<QtMemo>(spec.name, memo, spec.Has("utf8"));
       control->SetText(spec.text);
       return {memo, std::move(control)};
     }
@@ -136,6 +140,12 @@ std::pair<QWidget*, std::unique_ptr<TControl>> Make(const ControlSpec& spec, QWi
       auto* radio = new QRadioButton(FromLatin1(spec.text), parent);
       radio->setChecked(spec.Has("checked"));
       return {radio, std::make_unique<QtRadio>(spec.name, radio)};
+    }
+    case ControlKind::kCombo: {
+      auto* combo = new QComboBox(parent);
+      for (const std::string& item : ComboItems(spec.text)) combo->addItem(FromLatin1(item));
+      combo->setCurrentIndex(spec.IntOption("selected"));
+      return {combo, std::make_unique<QtCombo>(spec.name, combo)};
     }
     case ControlKind::kPages:
       return {MakePages(parent), std::make_unique<QtOther>(spec.name, spec.text)};

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_controls.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -42,8 +43,8 @@ class MaxLengthValidator final : public QValidator {
 
 }  // namespace
 
-QtEdit::QtEdit(const std::string& name, QLineEdit* edit, int max_length)
-    : TEdit(name), edit_(edit) {
+QtEdit::QtEdit(const std::string& name, QLineEdit* edit, int max_length, bool utf8)
+    : TEdit(name), edit_(edit), utf8_(utf8) {
   auto* validator = new MaxLengthValidator(max_length, edit);
   edit->setValidator(validator);
   setting_ = &validator->setting;
@@ -65,12 +66,12 @@ void QtLabel::SetText(const std::string& text) {
 }
 
 std::string QtEdit::Text() const {
-  return ToLatin1(edit_->text());
+  return ToField(edit_->text(), utf8_);
 }
 
 void QtEdit::SetText(const std::string& text) {
   *setting_ = true;
-  edit_->setText(FromLatin1(text));
+  edit_->setText(FromField(text, utf8_));
   *setting_ = false;
 }
 
@@ -78,13 +79,27 @@ std::string QtMemo::Text() const {
   // The raw text keeps every character (toPlainText turns a no-break space into a blank).
   QString text = memo_->document()->toRawText();
   text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-  return ToLatin1(text.replace(u'\n', QLatin1String("\r\n")));
+  return ToField(text.replace(u'\n', QLatin1String("\r\n")), utf8_);
 }
 
 void QtMemo::SetText(const std::string& text) {
-  QString lines = FromLatin1(text);
+  QString lines = FromField(text, utf8_);
   lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
   memo_->setPlainText(lines);
+}
+
+std::vector<std::string> QtCombo::Items() const {
+  std::vector<std::string> items;
+  for (int i = 0; i < combo_->count(); ++i) items.push_back(ToLatin1(combo_->itemText(i)));
+  return items;
+}
+
+int QtCombo::ItemIndex() const {
+  return combo_->currentIndex();
+}
+
+void QtCombo::SetItemIndex(int index) {
+  if (index >= -1 && index < combo_->count()) combo_->setCurrentIndex(index);
 }
 
 std::string QtRadio::Text() const {

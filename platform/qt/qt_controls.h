@@ -8,6 +8,7 @@
 #include "platform/qt/qt_text.h"
 
 class QAbstractButton;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -21,24 +22,27 @@ class MemoWidget;
 // The single-line field. With a maximum length, typing and pasting are cut; SetText is not.
 class QtEdit final : public TEdit {
  public:
-  QtEdit(const std::string& name, QLineEdit* edit, int max_length);
+  QtEdit(const std::string& name, QLineEdit* edit, int max_length, bool utf8);
   std::string Text() const override;
   void SetText(const std::string& text) override;
 
  private:
   QLineEdit* edit_;
+  bool utf8_;
   bool* setting_;  // owned by the edit's validator: true while SetText runs
 };
 
 // The multi-line field: CR LF between lines; SetText takes CR LF, LF or a lone CR.
 class QtMemo final : public TMemo {
  public:
-  QtMemo(const std::string& name, MemoWidget* memo) : TMemo(name), memo_(memo) {}
+  QtMemo(const std::string& name, MemoWidget* memo, bool utf8)
+      : TMemo(name), memo_(memo), utf8_(utf8) {}
   std::string Text() const override;
   void SetText(const std::string& text) override;
 
  private:
   MemoWidget* memo_;
+  bool utf8_;
 };
 
 // A button: its text is its caption. Widget is a QAbstractButton.
@@ -80,6 +84,18 @@ class QtRadio final : public TRadioButton {
 
  private:
   QRadioButton* radio_;
+};
+
+// A drop-down list; a user's choice (QComboBox::activated) is delivered as its click.
+class QtCombo final : public TComboBox {
+ public:
+  QtCombo(const std::string& name, QComboBox* combo) : TComboBox(name), combo_(combo) {}
+  std::vector<std::string> Items() const override;
+  int ItemIndex() const override;
+  void SetItemIndex(int index) override;
+
+ private:
+  QComboBox* combo_;
 };
 
 // The window: its caption is the window title; its title-bar buttons are window flags.

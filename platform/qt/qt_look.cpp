@@ -52,9 +52,14 @@ void ApplyLook(QWidget& widget, const ControlSpec& spec) {
       palette.setColor(role, color);
     changed = true;
   }
-  if (IsField(spec.kind)) {
+  if (IsField(spec.kind) || spec.kind == ControlKind::kCombo) {
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, Qt::red);
+    // A closed drop-down list is drawn as a button.
+    if (spec.kind == ControlKind::kCombo) {
+      palette.setColor(QPalette::Button, Qt::black);
+      palette.setColor(QPalette::ButtonText, Qt::red);
+    }
     changed = true;
   }
   if (changed) widget.setPalette(palette);

@@ -3,6 +3,7 @@
 // shown fields go from top to bottom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -67,11 +68,22 @@ TEST_F(PageDescriptionTest, ControlsAreOnThePageAndOfTheirKind) {
       EXPECT_TRUE(IsField(Spec(field.control).kind)) << field.control;
       EXPECT_FALSE(field.help.empty()) << field.option;
     }
-    for (const PageChoice& choice : page.choices)
+    for (const PageChoice& choice : page.choices) {
+      if (!choice.list.empty()) {
+        // A drop-down list's values are its items.
+        ExpectOnPage(page, choice.list);
+        ASSERT_EQ(Spec(choice.list).kind, ControlKind::kCombo) << choice.list;
+        const std::vector<std::string> items = vcl::ComboItems(Spec(choice.list).text);
+        for (const PageChoice::Value& value : choice.values)
+          EXPECT_NE(std::find(items.begin(), items.end(), value.control), items.end())
+              << choice.list << " " << value.control;
+        continue;
+      }
       for (const PageChoice::Value& value : choice.values) {
         ExpectOnPage(page, value.control);
         EXPECT_EQ(Spec(value.control).kind, ControlKind::kRadio) << value.control;
       }
+    }
     for (const std::string& name : page.shown) ExpectOnPage(page, name);
   }
 }
@@ -80,6 +92,7 @@ TEST_F(PageDescriptionTest, EveryButtonOfAPageIsPressedByAnAction) {
   for (const PageDescription& page : PageDescriptions()) {
     std::set<std::string> pressed;
     for (const PageAction& action : page.actions) pressed.insert(action.clicks.back());
+    pressed.insert(page.window_only.begin(), page.window_only.end());
     for (const ControlSpec& spec : BuiltinLayout()) {
       if (IsButton(spec.kind) && TabOf(spec.name) == page.tab) {
         EXPECT_TRUE(pressed.count(spec.name)) << page.command << " " << spec.name;

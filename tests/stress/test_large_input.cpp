@@ -53,6 +53,8 @@ const std::map<std::string, std::string> kAnswers = {
     {"Button2", ""},
     {"Button11", " Maximo Valor A (100 bytes)"},
     {"BitBtn1", "Valor Maximo A  512 Bytes"},
+    {"ButtonConvert", "The number has more than 10000 decimal digits; decimal output stops there."},
+    {"ButtonConvSwap", ""},
 };
 
 TEST(LargeInput, TenMegabytesInEveryFieldOfEveryPage) {

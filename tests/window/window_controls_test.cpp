@@ -44,14 +44,18 @@ bool HasKind(const vcl::TControl& control, const QWidget& widget, ControlKind ki
       return dynamic_cast<const vcl::TOther*>(&control) && widget.inherits("QFrame");
     case ControlKind::kPages:
       return dynamic_cast<const vcl::TOther*>(&control) && widget.inherits("QTabWidget");
+    case ControlKind::kCombo:
+      return dynamic_cast<const vcl::TComboBox*>(&control) && widget.inherits("QComboBox");
   }
   return false;
 }
 
-// Pictures, frames and page controls show no text of their own.
+// Pictures, frames and page controls show no text of their own; a drop-down list shows its
+// selected item, not its layout text.
 bool HasText(ControlKind kind) {
   return kind != ControlKind::kPicture && kind != ControlKind::kGroup &&
-         kind != ControlKind::kRadioGroup && kind != ControlKind::kPages;
+         kind != ControlKind::kRadioGroup && kind != ControlKind::kPages &&
+         kind != ControlKind::kCombo;
 }
 
 TEST_F(WindowTest, EveryControlOfTheLayoutHasItsKindTextAndCheckedState) {
@@ -64,6 +68,10 @@ TEST_F(WindowTest, EveryControlOfTheLayoutHasItsKindTextAndCheckedState) {
     EXPECT_TRUE(HasKind(*control, *widget, spec.kind));
     if (HasText(spec.kind)) {
       EXPECT_EQ(control->Text(), spec.text);
+    }
+    if (auto* combo = dynamic_cast<vcl::TComboBox*>(control)) {
+      EXPECT_EQ(combo->Items(), vcl::ComboItems(spec.text));
+      EXPECT_EQ(combo->ItemIndex(), spec.IntOption("selected"));
     }
     if (auto* radio = dynamic_cast<vcl::TRadioButton*>(control)) {
       EXPECT_EQ(radio->Checked(), spec.Has("checked"));
@@ -91,7 +99,8 @@ TEST_F(WindowTest, PagesAreInOrderAndOpenOnHomeAndIdea) {
   auto* tree = Find<QTabWidget>("C");
   auto* ciphers = Find<QTabWidget>("PageControl3");
   ASSERT_TRUE(tree && ciphers);
-  EXPECT_EQ(Captions(*tree), QStringList({"Home", "Algortimo Tobri", "Tobri Mama", "Tobri Papa"}));
+  EXPECT_EQ(Captions(*tree),
+            QStringList({"Home", "Algortimo Tobri", "Tobri Mama", "Tobri Papa", "Workbench"}));
   EXPECT_EQ(Captions(*ciphers), QStringList({"IDEA", "AES", "Cast129", "DES", "3DES", "3DES CBC",
                                              "SHA1", "RSA", "ByteFlope", "Bytes"}));
   EXPECT_EQ(tree->currentWidget()->objectName(), "TabSheet8");

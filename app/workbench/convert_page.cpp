@@ -1,0 +1,123 @@
+#include "app/workbench/convert_page.h"
+
+#include <gmp.h>
+
+#include "app/workbench/byte_text.h"
+
+namespace tobri {
+
+namespace {
+
+// The page's controls in the layout.
+constexpr char kFrom[] = "convertfrom", kTo[] = "convertto", kData[] = "convertdata",
+               kResult[] = "convertresult", kConvert[] = "ButtonConvert",
+               kSwap[] = "ButtonConvSwap";
+constexpr char kDecimal[] = "decimal";
+
+struct Mpz {
+  Mpz() { mpz_init(value); }
+  ~Mpz() { mpz_clear(value); }
+  Mpz(const Mpz&) = delete;
+  Mpz& operator=(const Mpz&) = delete;
+  mpz_t value;
+};
+
+// Blanks, line breaks and commas may group the digits, as people write long numbers.
+ReadBytes ReadDecimal(std::string_view text) {
+  std::string digits;
+  for (size_t pos = 0; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',') continue;
+    if (c < '0' || c > '9') return {{}, NotAMessage("Data", text, pos, "a decimal digit")};
+    digits += c;
+  }
+  if (digits.empty()) return {};
+  if (digits.size() > kMaxDecimalDigits)
+    return {{},
+            "Data has " + std::to_string(digits.size()) + " decimal digits; at most " +
+                std::to_string(kMaxDecimalDigits) + " are converted."};
+  Mpz number;
+  mpz_set_str(number.value, digits.c_str(), 10);
+  // The fewest bytes that hold the number, big-endian; zero is one byte.
+  ReadBytes out;
+  if (mpz_sgn(number.value) == 0) {
+    out.bytes.push_back(0);
+  } else {
+    out.bytes.resize((mpz_sizeinbase(number.value, 2) + 7) / 8);
+    mpz_export(out.bytes.data(), nullptr, 1, 1, 1, 0, number.value);
+  }
+  return out;
+}
+
+WrittenText WriteDecimal(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return {};
+  const std::string too_long = "The number has more than " + std::to_string(kMaxDecimalDigits) +
+                               " decimal digits; decimal output stops there.";
+  Mpz number;
+  mpz_import(number.value, bytes.size(), 1, 1, 1, 0, bytes.data());
+  // The estimate is exact or one too big: only a number near the limit needs printing to tell.
+  const size_t estimate = mpz_sizeinbase(number.value, 10);
+  if (estimate > kMaxDecimalDigits + 1) return {"", too_long};
+  std::string digits(estimate + 1, '\0');
+  mpz_get_str(digits.data(), 10, number.value);
+  digits.resize(digits.find('\0'));
+  if (digits.size() > kMaxDecimalDigits) return {"", too_long};
+  return {std::move(digits), ""};
+}
+
+}  // namespace
+
+ConvertPage::ConvertPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+    : from_(controls.Get<vcl::TComboBox>(kFrom)),
+      to_(controls.Get<vcl::TComboBox>(kTo)),
+      data_(controls.Get<vcl::TMemo>(kData)),
+      result_(controls.Get<vcl::TMemo>(kResult)),
+      dialogs_(dialogs) {}
+
+void ConvertPage::Register(HandlerTable& handlers) {
+  handlers.Add(kConvert, [this] { Convert(); });
+  handlers.Add(kSwap, [this] { Swap(); });
+}
+
+PageDescription ConvertPageDescription() {
+  const std::vector<PageChoice::Value> formats = {
+      {"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}, {kDecimal, kDecimal}};
+  return {"convert",
+          "Convert bytes or an unsigned number between hex, text, Base64 and decimal",
+          "TabConvert",
+          {{"", {kConvert}, kResult}},
+          {{"data", kData, "the data, in the format --from names"}},
+          {{"from", formats, "what the data is written in", kFrom},
+           {"to", formats, "what to write the result in", kTo}},
+          {kData, kResult},
+          {kSwap}};
+}
+
+void ConvertPage::Convert() {
+  const std::string from = from_.Text(), to = to_.Text();
+  const std::string data = data_.Text();
+  const ReadBytes read =
+      from == kDecimal ? ReadDecimal(data) : ReadBytesAs(ByteFormatNamed(from), data, "Data");
+  if (!read.ok()) {
+    dialogs_.MessageDlg(read.error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  const WrittenText written =
+      to == kDecimal ? WriteDecimal(read.bytes) : WriteBytesAs(ByteFormatNamed(to), read.bytes);
+  if (!written.ok()) {
+    dialogs_.MessageDlg(written.error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  result_.SetText(written.text);
+}
+
+// The result becomes the data, read the way it was written.
+void ConvertPage::Swap() {
+  const int from = from_.ItemIndex();
+  from_.SetItemIndex(to_.ItemIndex());
+  to_.SetItemIndex(from);
+  data_.SetText(result_.Text());
+  result_.SetText("");
+}
+
+}  // namespace tobri

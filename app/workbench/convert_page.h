@@ -1,0 +1,33 @@
+// The Workbench "Convert" page: bytes or an unsigned number between hex, UTF-8 text, Base64 and
+// decimal, and a swap that turns the result back into the data.
+#pragma once
+
+#include "app/handler_table.h"
+#include "app/page_description.h"
+#include "platform/control_set.h"
+#include "platform/dialogs.h"
+
+namespace tobri {
+
+// Decimal numbers up to this many digits are converted, both ways.
+inline constexpr size_t kMaxDecimalDigits = 10000;
+
+class ConvertPage {
+ public:
+  ConvertPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  void Register(HandlerTable& handlers);
+
+ private:
+  void Convert();
+  void Swap();
+
+  vcl::TComboBox& from_;
+  vcl::TComboBox& to_;
+  vcl::TMemo& data_;
+  vcl::TMemo& result_;
+  vcl::TDialogs& dialogs_;
+};
+
+PageDescription ConvertPageDescription();
+
+}  // namespace tobri

@@ -1,0 +1,113 @@
+// Base64 against the RFC 4648 section 10 vectors and its refusals; UTF-8 checks against the
+// RFC 3629 boundaries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/base64.h"
+#include "tools/utf8.h"
+
+namespace tobri {
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// RFC 4648, section 10.
+const std::pair<const char*, const char*> kRfc4648[] = {
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
+};
+
+TEST(Base64, Rfc4648VectorsBothWays) {
+  for (const auto& [plain, encoded] : kRfc4648) {
+    const std::vector<uint8_t> bytes = Bytes(plain);
+    EXPECT_EQ(EncodeBase64(bytes.data(), bytes.size()), encoded) << plain;
+    const Base64Decoded decoded = DecodeBase64(encoded);
+    EXPECT_EQ(decoded.status, Base64Decoded::kOk) << encoded;
+    EXPECT_EQ(decoded.bytes, bytes) << encoded;
+  }
+}
+
+TEST(Base64, EveryByteValueRoundTrips) {
+  std::vector<uint8_t> bytes;
+  for (int length = 0; length < 300; ++length) {
+    const std::string text = EncodeBase64(bytes.data(), bytes.size());
+    EXPECT_EQ(DecodeBase64(text).bytes, bytes) << length;
+    bytes.push_back(static_cast<uint8_t>(length * 37 + 11));
+  }
+}
+
+struct DecodeCase {
+  const char* text;
+  Base64Decoded::Status status;
+  size_t position;  // of the refused character
+  const char* bytes;
+};
+
+const DecodeCase kDecodeCases[] = {
+    {"Zm9v\r\nYmFy", Base64Decoded::kOk, 0, "foobar"},  // line-wrapped, as mail carries it
+    {" Zm 9v ", Base64Decoded::kOk, 0, "foo"},
+    {"Zm8", Base64Decoded::kOk, 0, "fo"},  // padding left off
+    {"Zg", Base64Decoded::kOk, 0, "f"},
+    {"Zm9v*", Base64Decoded::kBadCharacter, 4, ""},
+    {"Zm-v", Base64Decoded::kBadCharacter, 2, ""},  // the URL-safe alphabet is another format
+    {"Zg==Zg==", Base64Decoded::kBadCharacter, 4, ""},
+    {"Z===", Base64Decoded::kEarlyPadding, 1, ""},
+    {"=Zg=", Base64Decoded::kEarlyPadding, 0, ""},
+    {"Zm=9", Base64Decoded::kEarlyPadding, 2, ""},
+    {"Zm9v=", Base64Decoded::kEarlyPadding, 4, ""},
+    {"Zm9vY", Base64Decoded::kIncomplete, 0, ""},
+};
+
+TEST(Base64, DecodingRefusesWhatIsNotBase64) {
+  for (const DecodeCase& c : kDecodeCases) {
+    const Base64Decoded decoded = DecodeBase64(c.text);
+    EXPECT_EQ(decoded.status, c.status) << c.text;
+    if (c.status == Base64Decoded::kOk) {
+      EXPECT_EQ(decoded.bytes, Bytes(c.bytes)) << c.text;
+    } else if (c.status != Base64Decoded::kIncomplete) {
+      EXPECT_EQ(decoded.position, c.position) << c.text;
+    }
+  }
+}
+
+struct Utf8Case {
+  std::vector<uint8_t> bytes;
+  size_t first_bad;
+};
+
+const Utf8Case kUtf8Cases[] = {
+    {{}, kValidUtf8},
+    {{'a', 'b'}, kValidUtf8},
+    {{0xC3, 0xA9}, kValidUtf8},              // é
+    {{0xE2, 0x82, 0xAC}, kValidUtf8},        // €
+    {{0xF0, 0x9F, 0x98, 0x80}, kValidUtf8},  // U+1F600
+    {{0xF4, 0x8F, 0xBF, 0xBF}, kValidUtf8},  // U+10FFFF, the last code point
+    {{0xED, 0x9F, 0xBF}, kValidUtf8},        // U+D7FF, just below the surrogates
+    {{'a', 0x80}, 1},                        // a lone continuation byte
+    {{0xC0, 0xAF}, 0},                       // overlong '/'
+    {{0xE0, 0x80, 0xAF}, 0},                 // overlong, three bytes
+    {{0xED, 0xA0, 0x80}, 0},                 // U+D800, a surrogate
+    {{0xF4, 0x90, 0x80, 0x80}, 0},           // above U+10FFFF
+    {{0xF5, 0x80, 0x80, 0x80}, 0},
+    {{'x', 0xE2, 0x82}, 1},  // cut short at the end
+    {{0xC3, 'a'}, 0},
+    {{0xFF}, 0},
+};
+
+TEST(Utf8, FindsTheFirstByteOfABadSequence) {
+  for (const Utf8Case& c : kUtf8Cases)
+    EXPECT_EQ(FindInvalidUtf8(c.bytes.data(), c.bytes.size()), c.first_bad)
+        << "case of " << c.bytes.size() << " bytes, first " << (c.bytes.empty() ? 0 : c.bytes[0]);
+}
+
+}  // namespace
+}  // namespace tobri

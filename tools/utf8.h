@@ -1,0 +1,14 @@
+// UTF-8 as RFC 3629 defines it: no overlong forms, no surrogates, nothing above U+10FFFF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tobri {
+
+inline constexpr size_t kValidUtf8 = static_cast<size_t>(-1);
+
+// The offset of the first byte that does not start or continue a valid sequence, or kValidUtf8.
+size_t FindInvalidUtf8(const uint8_t* bytes, size_t length);
+
+}  // namespace tobri
