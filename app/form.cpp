@@ -18,7 +18,8 @@ TForm1::TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       bitwise_(controls, dialogs),
       rsa_(controls, dialogs),
       calculator_(controls, dialogs),
-      convert_(controls, dialogs) {
+      convert_(controls, dialogs),
+      hash_(controls, dialogs) {
   idea_.Register(handlers_);
   aes_.Register(handlers_);
   cast128_.Register(handlers_);
@@ -31,6 +32,7 @@ TForm1::TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
   rsa_.Register(handlers_);
   calculator_.Register(handlers_);
   convert_.Register(handlers_);
+  hash_.Register(handlers_);
 }
 
 const std::vector<PageDescription>& PageDescriptions() {
@@ -39,7 +41,7 @@ const std::vector<PageDescription>& PageDescriptions() {
       DesPageDescription(),     TripleDesPageDescription(), TripleDesCbcPageDescription(),
       Sha1PageDescription(),    RsaPageDescription(),       FlipPageDescription(),
       BytesPageDescription(),   BitwisePageDescription(),   CalculatorPageDescription(),
-      ConvertPageDescription(),
+      ConvertPageDescription(), HashPageDescription(),
   };
   return pages;
 }

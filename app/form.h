@@ -15,6 +15,7 @@
 #include "app/pages/triple_des_cbc_page.h"
 #include "app/pages/triple_des_page.h"
 #include "app/workbench/convert_page.h"
+#include "app/workbench/hash_page.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -52,6 +53,7 @@ class TForm1 {
   RsaPage rsa_;
   CalculatorPage calculator_;
   ConvertPage convert_;
+  HashPage hash_;
 };
 
 }  // namespace tobri

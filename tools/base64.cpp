@@ -5,19 +5,26 @@ namespace tobri {
 
 namespace {
 
-static const char kAlphabet[] =
+constexpr char kAlphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     "abcdefghijklmnopqrstuvwxyz"
     "0123456789+/";
 
-// The 6-bit value of a character, or -1.
+// The 6-bit value of each character; 64 marks a character outside the alphabet. Built from the
+// alphabet once, so that decoding costs one lookup a character.
+struct SextetTable {
+  uint8_t value[256];
+  constexpr SextetTable() : value() {
+    for (uint8_t& v : value) v = 64;
+    for (int i = 0; i < 64; ++i)
+      value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<uint8_t>(i);
+  }
+};
+constexpr SextetTable kSextets;
+
 int SextetOf(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
+  const uint8_t value = kSextets.value[static_cast<unsigned char>(c)];
+  return value == 64 ? -1 : value;
 }
 
 Base64Decoded Refuse(Base64Decoded::Status status, size_t position) {

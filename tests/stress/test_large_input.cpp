@@ -55,6 +55,7 @@ const std::map<std::string, std::string> kAnswers = {
     {"BitBtn1", "Valor Maximo A  512 Bytes"},
     {"ButtonConvert", "The number has more than 10000 decimal digits; decimal output stops there."},
     {"ButtonConvSwap", ""},
+    {"ButtonHash", ""},
 };
 
 TEST(LargeInput, TenMegabytesInEveryFieldOfEveryPage) {

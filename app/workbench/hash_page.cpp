@@ -1,0 +1,97 @@
+#include "app/workbench/hash_page.h"
+
+#include "app/workbench/byte_text.h"
+#include "hash/digest.h"
+
+namespace tobri {
+
+namespace {
+
+// The page's controls in the layout.
+constexpr char kAlgorithm[] = "hashalgorithm", kFormat[] = "hashformat", kData[] = "hashdata",
+               kDigest[] = "hashresult", kHash[] = "ButtonHash";
+
+// The algorithm list's items, in its order, with the command line's names.
+struct AlgorithmItem {
+  const char* item;
+  const char* value;
+  DigestAlgorithm algorithm;
+};
+
+// clang-format off
+static const AlgorithmItem kAlgorithms[] = {
+    {"MD5",         "md5",        DigestAlgorithm::kMd5},
+    {"SHA-1",       "sha1",       DigestAlgorithm::kSha1},
+    {"SHA-224",     "sha224",     DigestAlgorithm::kSha224},
+    {"SHA-256",     "sha256",     DigestAlgorithm::kSha256},
+    {"SHA-384",     "sha384",     DigestAlgorithm::kSha384},
+    {"SHA-512",     "sha512",     DigestAlgorithm::kSha512},
+    {"SHA-512/224", "sha512-224", DigestAlgorithm::kSha512_224},
+    {"SHA-512/256", "sha512-256", DigestAlgorithm::kSha512_256},
+    {"SHA3-224",    "sha3-224",   DigestAlgorithm::kSha3_224},
+    {"SHA3-256",    "sha3-256",   DigestAlgorithm::kSha3_256},
+    {"SHA3-384",    "sha3-384",   DigestAlgorithm::kSha3_384},
+    {"SHA3-512",    "sha3-512",   DigestAlgorithm::kSha3_512},
+};
+// clang-format on
+
+}  // namespace
+
+HashPage::HashPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+    : algorithm_(controls.Get<vcl::TComboBox>(kAlgorithm)),
+      format_(controls.Get<vcl::TComboBox>(kFormat)),
+      data_(controls.Get<vcl::TMemo>(kData)),
+      digest_(controls.Get<vcl::TMemo>(kDigest)),
+      dialogs_(dialogs) {}
+
+void HashPage::Register(HandlerTable& handlers) {
+  handlers.Add(kHash, [this] { Hash(); });
+}
+
+PageDescription HashPageDescription() {
+  std::vector<PageChoice::Value> algorithms;
+  for (const AlgorithmItem& entry : kAlgorithms) algorithms.push_back({entry.value, entry.item});
+  return {
+      "hash",
+      "Message digest (MD5, SHA-1, SHA-2, SHA-3) of up to 64 MiB",
+      "TabHash",
+      {{"", {kHash}, kDigest}},
+      {{"data", kData, "the message, in the format --data-format names"}},
+      {{"algorithm", algorithms, "the digest (the window's initial choice: sha256)", kAlgorithm},
+       {"data-format",
+        {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}},
+        "how the data is written: hex (the default), text (UTF-8, line breaks as LF) or "
+        "base64",
+        kFormat}},
+      {kData, kDigest}};
+}
+
+void HashPage::Hash() {
+  const std::string item = algorithm_.Text();
+  const AlgorithmItem* chosen = &kAlgorithms[3];
+  for (const AlgorithmItem& entry : kAlgorithms)
+    if (item == entry.item) chosen = &entry;
+
+  const ReadBytes data = ReadBytesAs(ByteFormatNamed(format_.Text()), data_.Text(), "Data");
+  if (!data.ok()) {
+    dialogs_.MessageDlg(data.error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  if (data.bytes.size() > kMaxHashedBytes) {
+    dialogs_.MessageDlg("Data has " + CountBytes(data.bytes.size()) +
+                            "; the page hashes at most 64 MiB (67108864 bytes).",
+                        vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  uint8_t digest[MaxDigestBytes];
+  if (!ComputeDigest(chosen->algorithm, data.bytes.data(), data.bytes.size(), digest)) {
+    dialogs_.MessageDlg(std::string(DescribeDigest(chosen->algorithm).name) +
+                            " is not available from the crypto library on this system.",
+                        vcl::TMsgDlgType::mtError);
+    return;
+  }
+  const size_t length = DescribeDigest(chosen->algorithm).digest_bytes;
+  digest_.SetText(WriteBytesAs(ByteFormat::kHex, {digest, digest + length}).text);
+}
+
+}  // namespace tobri

@@ -1,0 +1,31 @@
+// The Workbench "Hash" page: every common message digest of data typed as hex, text or Base64.
+#pragma once
+
+#include "app/handler_table.h"
+#include "app/page_description.h"
+#include "platform/control_set.h"
+#include "platform/dialogs.h"
+
+namespace tobri {
+
+// 64 MiB: a file piped into the command line.
+inline constexpr size_t kMaxHashedBytes = size_t{64} << 20;
+
+class HashPage {
+ public:
+  HashPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  void Register(HandlerTable& handlers);
+
+ private:
+  void Hash();
+
+  vcl::TComboBox& algorithm_;
+  vcl::TComboBox& format_;
+  vcl::TMemo& data_;
+  vcl::TMemo& digest_;
+  vcl::TDialogs& dialogs_;
+};
+
+PageDescription HashPageDescription();
+
+}  // namespace tobri
