@@ -35,7 +35,7 @@ if grep -E '\.(a|h|so)$|test' <<<"$contents"; then fail "the package holds build
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libstdc++6 libc6 \
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libssl3 libgmp10 libstdc++6 libc6 \
   qt6-qpa-plugins fonts-liberation; do
   grep -qxF "$package" <<<"$names" || fail "Depends lacks $package"
 done
