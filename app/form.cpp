@@ -19,6 +19,8 @@ TForm1::TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       rsa_(controls, dialogs),
       calculator_(controls, dialogs),
       convert_(controls, dialogs),
+      keys_(controls, dialogs),
+      mac_(controls, dialogs),
       hash_(controls, dialogs) {
   idea_.Register(handlers_);
   aes_.Register(handlers_);
@@ -32,6 +34,8 @@ TForm1::TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
   rsa_.Register(handlers_);
   calculator_.Register(handlers_);
   convert_.Register(handlers_);
+  keys_.Register(handlers_);
+  mac_.Register(handlers_);
   hash_.Register(handlers_);
 }
 
@@ -41,7 +45,8 @@ const std::vector<PageDescription>& PageDescriptions() {
       DesPageDescription(),     TripleDesPageDescription(), TripleDesCbcPageDescription(),
       Sha1PageDescription(),    RsaPageDescription(),       FlipPageDescription(),
       BytesPageDescription(),   BitwisePageDescription(),   CalculatorPageDescription(),
-      ConvertPageDescription(), HashPageDescription(),
+      ConvertPageDescription(), KeysPageDescription(), MacPageDescription(),
+      HashPageDescription(),
   };
   return pages;
 }

@@ -16,6 +16,8 @@
 #include "app/pages/triple_des_page.h"
 #include "app/workbench/convert_page.h"
 #include "app/workbench/hash_page.h"
+#include "app/workbench/keys_page.h"
+#include "app/workbench/mac_page.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -53,6 +55,8 @@ class TForm1 {
   RsaPage rsa_;
   CalculatorPage calculator_;
   ConvertPage convert_;
+  KeysPage keys_;
+  MacPage mac_;
   HashPage hash_;
 };
 

@@ -58,9 +58,12 @@ constexpr const char* kModesPrefix = "Modes/";
 constexpr double kModesLimit = 500 * kMillisecond;
 constexpr double kAesModesLimit = 100 * kMillisecond;
 
-// Page clicks are found by name; every one but the two powers must answer within 1 ms.
+// Page clicks are found by name; every one but the powers and the clicks over a mebibyte of data
+// must answer within 1 ms; those over a mebibyte within 0.5 s.
 constexpr const char* kPagePrefix = "Page/";
 const char* const kPagePowers[] = {"Page/RsaPower8", "Page/RsaPower16", "Page/CalcPower"};
+const char* const kPageMebibytes[] = {"Page/MacCmacMiB", "Page/MacRetailMiB"};
+constexpr double kPageMebibyteLimit = 500 * kMillisecond;
 
 struct Measured {
   double ns = 0;
@@ -157,9 +160,10 @@ class Table {
   int missed_ = 0;
 };
 
-bool IsPagePower(const std::string& name) {
-  for (const char* power : kPagePowers) {
-    if (name == power) return true;
+template <size_t N>
+bool IsNamed(const std::string& name, const char* const (&names)[N]) {
+  for (const char* listed : names) {
+    if (name == listed) return true;
   }
   return false;
 }
@@ -190,8 +194,10 @@ int main(int argc, char** argv) {
   for (const std::string& name : reporter.Order()) {
     if (name.rfind(kPagePrefix, 0) != 0) continue;
     const std::string job = "click " + name.substr(std::string(kPagePrefix).size());
-    const bool power = IsPagePower(name);
-    table.Add({job.c_str(), name.c_str(), "", Check::kMaxTime, power ? 0 : kMillisecond});
+    const double limit = IsNamed(name, kPagePowers)      ? 0
+                         : IsNamed(name, kPageMebibytes) ? kPageMebibyteLimit
+                                                         : kMillisecond;
+    table.Add({job.c_str(), name.c_str(), "", Check::kMaxTime, limit});
   }
   if (table.Missed() != 0) {
     std::printf("\n%d target(s) missed\n", table.Missed());

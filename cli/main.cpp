@@ -17,8 +17,8 @@ constexpr int kUsageError = 2;
 
 struct Parsed {
   std::string action;
-  std::map<std::string, std::string> fields;   // option -> value
-  std::map<std::string, std::string> choices;  // option -> value
+  std::map<std::string, std::vector<std::string>> fields;  // option -> values, in order
+  std::map<std::string, std::string> choices;              // option -> value
   bool json = false;
 };
 
@@ -43,16 +43,23 @@ const char* MessageType(const vcl::RecordedMessage& message) {
 void AddPage(CLI::App& app, const PageDescription& page, Parsed& parsed) {
   CLI::App* sub = app.add_subcommand(page.command, page.help);
   sub->fallthrough(false);
-  if (!page.actions.front().word.empty()) {
-    std::vector<std::string> words;
-    for (const auto& action : page.actions) words.push_back(action.word);
-    sub->add_option("button", parsed.action, "the button to press")
-        ->required()
-        ->check(CLI::IsMember(words));
+  // A page whose first action has no word presses that button when no word is given.
+  std::vector<std::string> words;
+  for (const auto& action : page.actions)
+    if (!action.word.empty()) words.push_back(action.word);
+  if (!words.empty()) {
+    CLI::Option* button = sub->add_option("button", parsed.action, "the button to press")
+                              ->check(CLI::IsMember(words));
+    if (!page.actions.front().word.empty()) button->required();
   }
+  // Fields sharing an option take it repeated, one value a field in order.
   for (const auto& field : page.fields)
-    sub->add_option("--" + field.option, parsed.fields[field.option],
-                    field.help + " (- reads standard input)");
+    if (sub->get_option_no_throw("--" + field.option) == nullptr)
+      sub->add_option("--" + field.option, parsed.fields[field.option],
+                      field.help + " (- reads standard input)")
+          ->expected(1)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+          ->allow_extra_args(false);
   for (const auto& choice : page.choices) {
     std::vector<std::string> values;
     for (const auto& value : choice.values) values.push_back(value.value);
@@ -68,10 +75,12 @@ PageRequest BuildRequest(const PageDescription& page, const Parsed& parsed, cons
   request.action = &page.actions.front();
   for (const auto& action : page.actions)
     if (action.word == parsed.action) request.action = &action;
+  std::map<std::string, size_t> taken;  // option -> values given to fields so far
   for (const auto& field : page.fields) {
-    if (sub.count("--" + field.option) == 0) continue;
-    const std::string& value = parsed.fields.at(field.option);
-    request.typed[field.control] = value == "-" ? ReadStandardInput() : value;
+    const std::vector<std::string>& values = parsed.fields.at(field.option);
+    const size_t index = taken[field.option]++;
+    if (index >= values.size()) continue;
+    request.typed[field.control] = values[index] == "-" ? ReadStandardInput() : values[index];
   }
   for (const auto& choice : page.choices) {
     if (sub.count("--" + choice.option) == 0) continue;
@@ -84,6 +93,17 @@ PageRequest BuildRequest(const PageDescription& page, const Parsed& parsed, cons
     }
   }
   return request;
+}
+
+// More values than the page has fields for an option is a mistake, not values to drop.
+std::string TooManyValues(const PageDescription& page, const Parsed& parsed) {
+  std::map<std::string, size_t> fields;
+  for (const auto& field : page.fields) ++fields[field.option];
+  for (const auto& [option, count] : fields)
+    if (parsed.fields.at(option).size() > count)
+      return "--" + option + " is given " + std::to_string(parsed.fields.at(option).size()) +
+             " times; it takes at most " + std::to_string(count) + ".";
+  return "";
 }
 
 int Report(const PageOutcome& outcome, bool json) {
@@ -135,8 +155,12 @@ int main(int argc, char** argv) {
 
   for (const PageDescription& page : tobri::PageDescriptions()) {
     const CLI::App* sub = app.get_subcommand(page.command);
-    if (sub->parsed())
-      return Report(tobri::cli::RunPage(BuildRequest(page, parsed, *sub)), parsed.json);
+    if (!sub->parsed()) continue;
+    if (const std::string error = TooManyValues(page, parsed); !error.empty()) {
+      std::cerr << "tobri-cli: " << error << "\n" << sub->help("", CLI::AppFormatMode::Normal);
+      return kUsageError;
+    }
+    return Report(tobri::cli::RunPage(BuildRequest(page, parsed, *sub)), parsed.json);
   }
   return kUsageError;
 }

@@ -27,6 +27,7 @@ struct Press {
   std::vector<std::string> choices;
   std::string button;
   std::string result;
+  std::vector<std::pair<std::string, std::string>> lists = {};  // drop-down list, item chosen
 };
 
 // `digits` hexadecimal digits from a fixed seed, the first one at least `top`.
@@ -81,6 +82,8 @@ void RunPress(benchmark::State& state, const Press& press) {
   vcl::MemoryDialogs dialogs;
   vcl::MemoryForm form{tobri::BuiltinLayout()};
   TForm1 form1(form.Controls(), dialogs);
+  for (const auto& [list, item] : press.lists)
+    form.Controls().Get<vcl::TComboBox>(list).SetText(item);
   for (const std::string& choice : press.choices) form1.Click(choice);
   auto press_once = [&] {
     for (const auto& [field, text] : press.fields) form.Type(field, text);
@@ -191,6 +194,23 @@ const bool kRegistered = [] {
   RegisterPress("CalcInverse", Calculation("RadioButton23", ca, cb, "", "Memo14"), us);
   RegisterPress("CalcGcd", Calculation("RadioButton24", ca, cb, "", "Memo14"), us);
   RegisterPress("CalcPower", Calculation("RadioButton22", a, b, c, "Memo15"),
+                benchmark::kMillisecond);
+
+  // A mebibyte of data as a pasted hex dump, MACed by AES-128 CMAC and by the retail MAC.
+  const std::string mebibyte = AsPastedDump(RandomHex(2 << 20, 13));
+  RegisterPress("MacCmacMiB",
+                {{{"mackey", "2B7E151628AED2A6ABF7158809CF4F3C"}, {"macdata", mebibyte}},
+                 {},
+                 "ButtonMacCompute",
+                 "macresult",
+                 {{"macalgorithm", "CMAC"}, {"maccipher", "AES"}}},
+                benchmark::kMillisecond);
+  RegisterPress("MacRetailMiB",
+                {{{"mackey", "7962D9ECE03D1ACD4C76089DCE131543"}, {"macdata", mebibyte}},
+                 {},
+                 "ButtonMacCompute",
+                 "macresult",
+                 {{"macalgorithm", "retail MAC"}, {"macpadding", "method 2"}}},
                 benchmark::kMillisecond);
   return true;
 }();

@@ -130,12 +130,17 @@ TEST_F(PageDescriptionTest, NamesAreUnique) {
     std::set<std::string> words, options;
     for (const PageAction& action : page.actions)
       EXPECT_TRUE(words.insert(action.word).second) << page.command << " " << action.word;
-    // A single action has no word; several have one each.
-    if (page.actions.size() > 1) {
-      EXPECT_FALSE(words.count(""));
+    // A single action has no word; of several, only the first may go without one: the button
+    // pressed when no word is given.
+    for (size_t i = 1; i < page.actions.size(); ++i)
+      EXPECT_FALSE(page.actions[i].word.empty()) << page.command << " action " << i;
+    // Fields may share an option (given once for each, in order) but not a control, and no
+    // choice takes a field's option.
+    std::set<std::string> controls;
+    for (const PageField& field : page.fields) {
+      options.insert(field.option);
+      EXPECT_TRUE(controls.insert(field.control).second) << page.command << " " << field.control;
     }
-    for (const PageField& field : page.fields)
-      EXPECT_TRUE(options.insert(field.option).second) << page.command << " " << field.option;
     for (const PageChoice& choice : page.choices)
       EXPECT_TRUE(options.insert(choice.option).second) << page.command << " " << choice.option;
   }

@@ -56,6 +56,13 @@ const std::map<std::string, std::string> kAnswers = {
     {"ButtonConvert", "The number has more than 10000 decimal digits; decimal output stops there."},
     {"ButtonConvSwap", ""},
     {"ButtonHash", ""},
+    {"ButtonKeysKcv", "The key has 5079040 bytes; DES and 3DES take 8, 16 or 24."},
+    {"ButtonKeysParity", "The key has 5079040 bytes; DES and 3DES take 8, 16 or 24."},
+    {"ButtonKeysFix", "The key has 5079040 bytes; DES and 3DES take 8, 16 or 24."},
+    {"ButtonKeysCombine",
+     "Bytes shown takes a whole number from 1 to 8 (empty for 3); it has 10485758 characters."},
+    {"ButtonMacCompute", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
+    {"ButtonMacVerify", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
 };
 
 TEST(LargeInput, TenMegabytesInEveryFieldOfEveryPage) {

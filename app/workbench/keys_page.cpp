@@ -1,0 +1,235 @@
+#include "app/workbench/keys_page.h"
+
+#include <string>
+#include <vector>
+
+#include "app/workbench/byte_text.h"
+#include "app/workbench/lengths.h"
+#include "ciphers/key_check.h"
+
+namespace tobri {
+
+namespace {
+
+// The page's controls in the layout.
+constexpr char kKey[] = "keyskey", kFamily[] = "keysfamily", kMethod[] = "keysmethod",
+               kLength[] = "keyslength", kCheckValue[] = "keyskcv", kParity[] = "keysparity",
+               kFixed[] = "keysfixed", kCombined[] = "keyscombined",
+               kCombinedValue[] = "keyscombinedkcv";
+constexpr const char* kComponents[MaxKeyComponents] = {"keyscomp1", "keyscomp2", "keyscomp3"};
+constexpr const char* kComponentValues[MaxKeyComponents] = {"keyscomp1kcv", "keyscomp2kcv",
+                                                            "keyscomp3kcv"};
+constexpr char kCheckValueButton[] = "ButtonKeysKcv", kParityButton[] = "ButtonKeysParity",
+               kFixButton[] = "ButtonKeysFix", kCombineButton[] = "ButtonKeysCombine";
+constexpr char kDesFamily[] = "DES/3DES", kAesFamily[] = "AES";
+
+// Each method with the number of bytes its users are used to seeing: three for the classic
+// zero-block and GlobalPlatform values, five for CMAC as X9.24-1:2017 asks.
+struct Method {
+  const char* item;
+  const char* word;  // on the command line
+  CheckValueMethod method;
+  size_t shown;
+};
+constexpr Method kMethods[] = {
+    {"zero block", "zeros", CheckValueMethod::kZeroBlock, 3},
+    {"CMAC", "cmac", CheckValueMethod::kCmac, 5},
+    {"ones", "ones", CheckValueMethod::kOnes, 3},
+};
+
+constexpr size_t kDesKeyLengths[] = {8, 16, 24};
+
+// The cipher that takes a key of `bytes` bytes in the chosen family; null when none does.
+const BlockCipher* CipherOfKey(bool aes, size_t bytes) {
+  if (aes) return AcceptsKeyLength(AesCipher, bytes) ? &AesCipher : nullptr;
+  if (bytes == DesCipher.key_lengths.front()) return &DesCipher;
+  return AcceptsKeyLength(TripleDesCipher, bytes) ? &TripleDesCipher : nullptr;
+}
+
+std::string WrongKeyLength(std::string_view what, size_t bytes, bool aes) {
+  return std::string(what) + " has " + CountBytes(bytes) + "; " +
+         (aes ? "AES takes " + JoinLengths(AesCipher.key_lengths)
+              : "DES and 3DES take " + JoinLengths(kDesKeyLengths)) +
+         ".";
+}
+
+// Parity concerns DES keys only, whatever the family list says.
+ReadBytes ReadDesKey(std::string_view text) {
+  ReadBytes key = ReadHex(text, "Key");
+  if (key.ok() && CipherOfKey(false, key.bytes.size()) == nullptr)
+    key.error = WrongKeyLength("The key", key.bytes.size(), false);
+  return key;
+}
+
+// What the family, method and bytes-shown controls say, read once per press.
+struct CheckSettings {
+  bool aes = false;
+  CheckValueMethod method = CheckValueMethod::kZeroBlock;
+  size_t shown = 0;
+  std::string error;
+};
+
+CheckSettings ReadCheckSettings(const vcl::TComboBox& family, const vcl::TComboBox& method,
+                                const vcl::TEdit& length) {
+  CheckSettings settings;
+  settings.aes = family.Text() == kAesFamily;
+  const Method* chosen = &kMethods[0];
+  for (const Method& m : kMethods)
+    if (method.Text() == m.item) chosen = &m;
+  settings.method = chosen->method;
+  const size_t block = settings.aes ? AesCipher.block_bytes : DesCipher.block_bytes;
+  const ReadLength shown = ReadShownLength(length.Text(), "Bytes shown", chosen->shown, block);
+  settings.shown = shown.count;
+  settings.error = shown.error;
+  return settings;
+}
+
+// The key must suit the family; the caller has checked that with CipherOfKey.
+std::string CheckValueHex(const BlockCipher& cipher, const std::vector<uint8_t>& key,
+                          const CheckSettings& settings) {
+  uint8_t value[MaxCipherBlockBytes] = {};
+  ComputeKeyCheckValue(cipher, key.data(), key.size(), settings.method, value);
+  return WriteBytesAs(ByteFormat::kHex, std::vector<uint8_t>(value, value + settings.shown)).text;
+}
+
+// "Byte 3 of 8 has even parity.", "Bytes 2 and 5 of 16 have even parity."
+std::string EvenParityMessage(const std::vector<size_t>& positions, size_t key_bytes) {
+  std::string list;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    if (i > 0) list += i + 1 == positions.size() ? " and " : ", ";
+    list += std::to_string(positions[i] + 1);
+  }
+  const bool one = positions.size() == 1;
+  return (one ? "Byte " : "Bytes ") + list + " of " + std::to_string(key_bytes) +
+         (one ? " has" : " have") + " even parity.";
+}
+
+}  // namespace
+
+KeysPage::KeysPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+    : key_(controls.Get<vcl::TEdit>(kKey)),
+      family_(controls.Get<vcl::TComboBox>(kFamily)),
+      method_(controls.Get<vcl::TComboBox>(kMethod)),
+      length_(controls.Get<vcl::TEdit>(kLength)),
+      check_value_(controls.Get<vcl::TEdit>(kCheckValue)),
+      parity_(controls.Get<vcl::TEdit>(kParity)),
+      fixed_(controls.Get<vcl::TEdit>(kFixed)),
+      components_{&controls.Get<vcl::TEdit>(kComponents[0]),
+                  &controls.Get<vcl::TEdit>(kComponents[1]),
+                  &controls.Get<vcl::TEdit>(kComponents[2])},
+      component_values_{&controls.Get<vcl::TEdit>(kComponentValues[0]),
+                        &controls.Get<vcl::TEdit>(kComponentValues[1]),
+                        &controls.Get<vcl::TEdit>(kComponentValues[2])},
+      combined_(controls.Get<vcl::TEdit>(kCombined)),
+      combined_value_(controls.Get<vcl::TEdit>(kCombinedValue)),
+      dialogs_(dialogs) {}
+
+void KeysPage::Register(HandlerTable& handlers) {
+  handlers.Add(kCheckValueButton, [this] { CheckValue(); });
+  handlers.Add(kParityButton, [this] { CheckParity(); });
+  handlers.Add(kFixButton, [this] { FixParity(); });
+  handlers.Add(kCombineButton, [this] { Combine(); });
+}
+
+PageDescription KeysPageDescription() {
+  std::vector<PageChoice::Value> methods;
+  for (const Method& m : kMethods) methods.push_back({m.word, m.item});
+  const std::string component_help = "a key component (2 or 3 of one length, in order)";
+  return {"keys",
+          "Key check values, DES parity and keys combined from components",
+          "TabKeys",
+          {{"kcv", {kCheckValueButton}, kCheckValue},
+           {"parity", {kParityButton}, kParity},
+           {"fix-parity", {kFixButton}, kFixed},
+           {"combine", {kCombineButton}, kCombined}},
+          {{"key", kKey, "the key, in hex"},
+           {"length", kLength, "the check value's bytes shown (3 for zeros and ones, 5 for cmac)"},
+           {"component", kComponents[0], component_help},
+           {"component", kComponents[1], component_help},
+           {"component", kComponents[2], component_help}},
+          {{"family", {{"des", kDesFamily}, {"aes", kAesFamily}}, "the cipher of the key", kFamily},
+           {"method", methods, "how the check value is computed", kMethod}},
+          {kKey, kLength, kCheckValue, kParity, kFixed, kComponents[0], kComponentValues[0],
+           kComponents[1], kComponentValues[1], kComponents[2], kComponentValues[2], kCombined,
+           kCombinedValue}};
+}
+
+void KeysPage::CheckValue() {
+  const ReadBytes key = ReadHex(key_.Text(), "Key");
+  const CheckSettings settings = ReadCheckSettings(family_, method_, length_);
+  const BlockCipher* cipher = CipherOfKey(settings.aes, key.bytes.size());
+  // The key, then the settings below it.
+  std::string error = key.error;
+  if (error.empty() && cipher == nullptr)
+    error = WrongKeyLength("The key", key.bytes.size(), settings.aes);
+  if (error.empty()) error = settings.error;
+  if (!error.empty()) {
+    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  check_value_.SetText(CheckValueHex(*cipher, key.bytes, settings));
+}
+
+void KeysPage::CheckParity() {
+  const ReadBytes key = ReadDesKey(key_.Text());
+  if (!key.ok()) {
+    dialogs_.MessageDlg(key.error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  std::vector<size_t> positions(key.bytes.size());
+  positions.resize(FindEvenParityBytes(key.bytes.data(), key.bytes.size(), positions.data()));
+  if (!positions.empty()) {
+    dialogs_.MessageDlg(EvenParityMessage(positions, key.bytes.size()),
+                        vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  parity_.SetText("odd");
+}
+
+void KeysPage::FixParity() {
+  ReadBytes key = ReadDesKey(key_.Text());
+  if (!key.ok()) {
+    dialogs_.MessageDlg(key.error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  FixOddParity(key.bytes.data(), key.bytes.size());
+  fixed_.SetText(WriteBytesAs(ByteFormat::kHex, key.bytes).text);
+}
+
+void KeysPage::Combine() {
+  const CheckSettings settings = ReadCheckSettings(family_, method_, length_);
+  std::vector<ReadBytes> parts;
+  std::string error = settings.error;
+  for (size_t i = 0; i < MaxKeyComponents && error.empty(); ++i) {
+    const std::string what = "Component " + std::to_string(i + 1);
+    ReadBytes part = ReadHex(components_[i]->Text(), what);
+    if (!part.ok()) {
+      error = part.error;
+    } else if (part.bytes.empty()) {
+      // The third component is optional; the first two are not.
+      if (i < MinKeyComponents) error = what + " is empty; a key takes 2 or 3 components.";
+    } else if (!parts.empty() && part.bytes.size() != parts.front().bytes.size()) {
+      error = what + " has " + CountBytes(part.bytes.size()) + " and component 1 has " +
+              CountBytes(parts.front().bytes.size()) + "; the components need one length.";
+    } else if (CipherOfKey(settings.aes, part.bytes.size()) == nullptr) {
+      error = WrongKeyLength(what, part.bytes.size(), settings.aes);
+    }
+    if (error.empty() && !part.bytes.empty()) parts.push_back(std::move(part));
+  }
+  if (!error.empty()) {
+    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  const BlockCipher& cipher = *CipherOfKey(settings.aes, parts.front().bytes.size());
+  std::vector<std::span<const uint8_t>> spans;
+  for (const ReadBytes& part : parts) spans.emplace_back(part.bytes);
+  std::vector<uint8_t> key(parts.front().bytes.size());
+  CombineKeyComponents(spans, key.data());
+  for (size_t i = 0; i < MaxKeyComponents; ++i)
+    component_values_[i]->SetText(i < parts.size() ? CheckValueHex(cipher, parts[i].bytes, settings)
+                                                   : "");
+  combined_.SetText(WriteBytesAs(ByteFormat::kHex, key).text);
+  combined_value_.SetText(CheckValueHex(cipher, key, settings));
+}
+
+}  // namespace tobri

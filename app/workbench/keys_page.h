@@ -1,0 +1,40 @@
+// The Workbench "Keys" page: a key's check value (zero block, CMAC or ones), the odd parity of a
+// DES key checked and fixed, and a key combined from two or three components with every check
+// value shown, as at a key ceremony.
+#pragma once
+
+#include "app/handler_table.h"
+#include "app/page_description.h"
+#include "platform/control_set.h"
+#include "platform/dialogs.h"
+
+namespace tobri {
+
+class KeysPage {
+ public:
+  KeysPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  void Register(HandlerTable& handlers);
+
+ private:
+  void CheckValue();
+  void CheckParity();
+  void FixParity();
+  void Combine();
+
+  vcl::TEdit& key_;
+  vcl::TComboBox& family_;
+  vcl::TComboBox& method_;
+  vcl::TEdit& length_;
+  vcl::TEdit& check_value_;
+  vcl::TEdit& parity_;
+  vcl::TEdit& fixed_;
+  vcl::TEdit* components_[3];
+  vcl::TEdit* component_values_[3];
+  vcl::TEdit& combined_;
+  vcl::TEdit& combined_value_;
+  vcl::TDialogs& dialogs_;
+};
+
+PageDescription KeysPageDescription();
+
+}  // namespace tobri

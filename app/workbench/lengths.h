@@ -1,0 +1,26 @@
+// Lengths as the Workbench pages read and name them: how many bytes of a check value or a MAC to
+// show, and the key lengths a cipher takes, written out for a message.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tobri {
+
+struct ReadLength {
+  size_t count = 0;
+  std::string error;  // empty when the text was read
+  bool ok() const { return error.empty(); }
+};
+
+// A whole decimal number from 1 to `whole`; blanks around it are dropped and an empty text means
+// `fallback`. `what` names the field in messages ("Bytes shown").
+ReadLength ReadShownLength(std::string_view text, std::string_view what, size_t fallback,
+                           size_t whole);
+
+// "8", "16 or 24", "16, 24 or 32".
+std::string JoinLengths(std::span<const size_t> lengths);
+
+}  // namespace tobri

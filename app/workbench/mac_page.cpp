@@ -1,0 +1,206 @@
+#include "app/workbench/mac_page.h"
+
+#include <algorithm>
+
+#include "app/workbench/byte_text.h"
+#include "app/workbench/lengths.h"
+#include "ciphers/mac.h"
+#include "hash/hmac.h"
+
+namespace tobri {
+
+namespace {
+
+// The page's controls in the layout.
+constexpr char kAlgorithm[] = "macalgorithm", kCipher[] = "maccipher", kHash[] = "machash",
+               kPadding[] = "macpadding", kFormat[] = "macformat", kKey[] = "mackey",
+               kLength[] = "maclength", kData[] = "macdata", kResult[] = "macresult",
+               kExpected[] = "macexpected", kVerdict[] = "macverdict";
+constexpr char kComputeButton[] = "ButtonMacCompute", kVerifyButton[] = "ButtonMacVerify";
+constexpr char kCbcMac[] = "CBC-MAC", kRetail[] = "retail MAC", kCmac[] = "CMAC", kHmac[] = "HMAC";
+constexpr char kMethod2[] = "method 2";
+constexpr char kMatch[] = "match", kNoMatch[] = "no match";
+
+struct CipherItem {
+  const char* item;
+  const char* word;
+  const BlockCipher& cipher;
+};
+const CipherItem kCiphers[] = {
+    {"DES", "des", DesCipher},
+    {"3DES", "3des", TripleDesCipher},
+    {"AES", "aes", AesCipher},
+};
+
+struct HashItem {
+  const char* item;
+  const char* word;
+  DigestAlgorithm algorithm;
+};
+constexpr HashItem kHashes[] = {
+    {"SHA-1", "sha1", DigestAlgorithm::kSha1},
+    {"SHA-224", "sha224", DigestAlgorithm::kSha224},
+    {"SHA-256", "sha256", DigestAlgorithm::kSha256},
+    {"SHA-384", "sha384", DigestAlgorithm::kSha384},
+    {"SHA-512", "sha512", DigestAlgorithm::kSha512},
+};
+
+template <class Item, size_t N>
+const Item& Chosen(const Item (&items)[N], const vcl::TComboBox& list) {
+  for (const Item& item : items)
+    if (list.Text() == item.item) return item;
+  return items[0];
+}
+
+std::string WrongKeyLength(size_t bytes, const std::string& takes) {
+  return "The key has " + CountBytes(bytes) + "; " + takes + ".";
+}
+
+// A block-cipher key checked against the cipher's lengths and prepared.
+std::string PrepareKey(const CipherItem& chosen, const std::vector<uint8_t>& key,
+                       CipherSchedule& schedule) {
+  if (!chosen.cipher.prepare_key(key.data(), key.size(), schedule))
+    return WrongKeyLength(
+        key.size(), std::string(chosen.item) + " takes " + JoinLengths(chosen.cipher.key_lengths));
+  return "";
+}
+
+}  // namespace
+
+MacPage::MacPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+    : algorithm_(controls.Get<vcl::TComboBox>(kAlgorithm)),
+      cipher_(controls.Get<vcl::TComboBox>(kCipher)),
+      hash_(controls.Get<vcl::TComboBox>(kHash)),
+      padding_(controls.Get<vcl::TComboBox>(kPadding)),
+      format_(controls.Get<vcl::TComboBox>(kFormat)),
+      key_(controls.Get<vcl::TEdit>(kKey)),
+      length_(controls.Get<vcl::TEdit>(kLength)),
+      data_(controls.Get<vcl::TMemo>(kData)),
+      result_(controls.Get<vcl::TEdit>(kResult)),
+      expected_(controls.Get<vcl::TEdit>(kExpected)),
+      verdict_(controls.Get<vcl::TEdit>(kVerdict)),
+      dialogs_(dialogs) {}
+
+void MacPage::Register(HandlerTable& handlers) {
+  handlers.Add(kComputeButton, [this] { Compute(); });
+  handlers.Add(kVerifyButton, [this] { Verify(); });
+}
+
+PageDescription MacPageDescription() {
+  std::vector<PageChoice::Value> ciphers, hashes;
+  for (const CipherItem& c : kCiphers) ciphers.push_back({c.word, c.item});
+  for (const HashItem& h : kHashes) hashes.push_back({h.word, h.item});
+  return {"mac",
+          "MACs: CBC-MAC, the retail MAC, CMAC and HMAC, computed or verified",
+          "TabMac",
+          {{"", {kComputeButton}, kResult}, {"verify", {kVerifyButton}, kVerdict}},
+          {{"key", kKey, "the key, in hex"},
+           {"length", kLength, "the MAC's bytes shown (the whole MAC when not given)"},
+           {"data", kData, "the data, in the format --data-format names"},
+           {"mac", kExpected, "the MAC to verify, in hex"}},
+          {{"algorithm",
+            {{"cbc-mac", kCbcMac}, {"retail", kRetail}, {"cmac", kCmac}, {"hmac", kHmac}},
+            "the MAC algorithm",
+            kAlgorithm},
+           {"cipher", ciphers, "the block cipher of CBC-MAC and CMAC", kCipher},
+           {"hash", hashes, "the hash of HMAC", kHash},
+           {"padding",
+            {{"1", "method 1"}, {"2", kMethod2}},
+            "ISO/IEC 9797-1 padding of CBC-MAC and the retail MAC",
+            kPadding},
+           {"data-format",
+            {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}},
+            "what the data is written in",
+            kFormat}},
+          {kKey, kLength, kData, kResult, kExpected, kVerdict}};
+}
+
+std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {
+  const ReadBytes key = ReadHex(key_.Text(), "Key");
+  if (!key.ok()) return key.error;
+  const ReadBytes data = ReadBytesAs(ByteFormatNamed(format_.Text()), data_.Text(), "Data");
+  if (!data.ok()) return data.error;
+  const std::string algorithm = algorithm_.Text();
+  if (algorithm == kHmac) {
+    const DigestAlgorithm hash = Chosen(kHashes, hash_).algorithm;
+    mac.resize(DescribeDigest(hash).digest_bytes);
+    if (!ComputeHmac(hash, key.bytes.data(), key.bytes.size(), data.bytes.data(), data.bytes.size(),
+                     mac.data()))
+      return "The hash could not be computed.";
+    return "";
+  }
+  const Padding padding = padding_.Text() == kMethod2 ? Padding::kIso9797Method2 : Padding::kZeros;
+  if (algorithm == kRetail) {
+    // Single DES by definition, whatever the cipher list says.
+    if (key.bytes.size() != RetailMacKeyBytes)
+      return WrongKeyLength(key.bytes.size(), "the retail MAC takes 16 (K then K')");
+    mac.resize(RetailMacBytes);
+    RetailMac(key.bytes.data(), padding, data.bytes.data(), data.bytes.size(), mac.data());
+    return "";
+  }
+  const CipherItem& chosen = Chosen(kCiphers, cipher_);
+  if (algorithm == kCmac && &chosen.cipher == &DesCipher)
+    return "CMAC is offered with AES and 3DES; choose one of them instead of DES.";
+  CipherSchedule schedule;
+  if (std::string error = PrepareKey(chosen, key.bytes, schedule); !error.empty()) return error;
+  mac.resize(chosen.cipher.block_bytes);
+  if (algorithm == kCmac)
+    Cmac(chosen.cipher, schedule, data.bytes.data(), data.bytes.size(), mac.data());
+  else
+    CbcMac(chosen.cipher, schedule, padding, data.bytes.data(), data.bytes.size(), mac.data());
+  return "";
+}
+
+void MacPage::Compute() {
+  std::vector<uint8_t> mac;
+  std::string error = ComputeWholeMac(mac);
+  ReadLength shown;
+  if (error.empty()) {
+    shown = ReadShownLength(length_.Text(), "Output bytes", mac.size(), mac.size());
+    error = shown.error;
+  }
+  if (!error.empty()) {
+    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  mac.resize(shown.count);
+  result_.SetText(WriteBytesAs(ByteFormat::kHex, mac).text);
+  verdict_.SetText("");
+}
+
+// A MAC cut short keeps its leftmost bytes; without a length given, the typed MAC's length says
+// how many to compare.
+void MacPage::Verify() {
+  std::vector<uint8_t> mac;
+  std::string error = ComputeWholeMac(mac);
+  const ReadBytes expected = ReadHex(expected_.Text(), "MAC to verify");
+  ReadLength shown;
+  if (error.empty()) error = expected.error;
+  if (error.empty() && expected.bytes.empty())
+    error = "The MAC to verify is empty; type the MAC to compare with.";
+  if (error.empty() && expected.bytes.size() > mac.size())
+    error = "The MAC to verify has " + CountBytes(expected.bytes.size()) + "; this MAC has " +
+            CountBytes(mac.size()) + ".";
+  if (error.empty()) {
+    shown = ReadShownLength(length_.Text(), "Output bytes", expected.bytes.size(), mac.size());
+    error = shown.error;
+  }
+  if (error.empty() && shown.count != expected.bytes.size())
+    error = "The MAC to verify has " + CountBytes(expected.bytes.size()) +
+            "; the output bytes say " + std::to_string(shown.count) + ".";
+  if (!error.empty()) {
+    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  mac.resize(shown.count);
+  const std::string computed = WriteBytesAs(ByteFormat::kHex, mac).text;
+  result_.SetText(computed);
+  const bool match = std::equal(mac.begin(), mac.end(), expected.bytes.begin());
+  verdict_.SetText(match ? kMatch : kNoMatch);
+  if (!match)
+    dialogs_.MessageDlg("The MAC does not match: computed " + computed + ", typed " +
+                            WriteBytesAs(ByteFormat::kHex, expected.bytes).text + ".",
+                        vcl::TMsgDlgType::mtInformation);
+}
+
+}  // namespace tobri

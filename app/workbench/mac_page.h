@@ -1,0 +1,45 @@
+// The Workbench "MAC" page: CBC-MAC (ISO/IEC 9797-1 MAC algorithm 1) with DES, 3DES or AES, the
+// retail MAC (MAC algorithm 3, ANSI X9.19), CMAC with AES or 3DES and HMAC with the SHA-1 and
+// SHA-2 hashes, computed over data typed as hex, text or Base64, or checked against a typed MAC.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/handler_table.h"
+#include "app/page_description.h"
+#include "platform/control_set.h"
+#include "platform/dialogs.h"
+
+namespace tobri {
+
+class MacPage {
+ public:
+  MacPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  void Register(HandlerTable& handlers);
+
+ private:
+  void Compute();
+  void Verify();
+  // The whole MAC of the page's data under its key and choices; an error when the fields do not
+  // allow one.
+  std::string ComputeWholeMac(std::vector<uint8_t>& mac) const;
+
+  vcl::TComboBox& algorithm_;
+  vcl::TComboBox& cipher_;
+  vcl::TComboBox& hash_;
+  vcl::TComboBox& padding_;
+  vcl::TComboBox& format_;
+  vcl::TEdit& key_;
+  vcl::TEdit& length_;
+  vcl::TMemo& data_;
+  vcl::TEdit& result_;
+  vcl::TEdit& expected_;
+  vcl::TEdit& verdict_;
+  vcl::TDialogs& dialogs_;
+};
+
+PageDescription MacPageDescription();
+
+}  // namespace tobri
