@@ -121,10 +121,17 @@ TEST_F(WindowTest, TenThousandRandomClicksKeepThePageRulesAndTheMemory) {
 
   SCOPED_TRACE("seed " + std::to_string(kSeed));
   std::mt19937 rng(kSeed);
-  const long resident_before = ResidentBytes();
+  // Random UTF-8 text in the Workbench's fields brings in fonts for other scripts on first use;
+  // the memory baseline is taken once the first clicks have loaded them.
+  constexpr int kWarmUpClicks = 2000;
+  long resident_before = ResidentBytes();
   const auto start = std::chrono::steady_clock::now();
   int messages_shown = 0;
   for (int click = 0; click < kClicks; ++click) {
+    if (click == kWarmUpClicks) {
+      QCoreApplication::processEvents();
+      resident_before = ResidentBytes();
+    }
     const Page& page = pages[rng() % pages.size()];
     for (size_t i = 0; i < page.controls.fields.size(); ++i)
       if (rng() % 2 == 0)
@@ -148,8 +155,8 @@ TEST_F(WindowTest, TenThousandRandomClicksKeepThePageRulesAndTheMemory) {
   QCoreApplication::processEvents();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   const long resident_after = ResidentBytes();
-  std::printf("%d clicks in %.2f s, %d messages; resident %.1f MB before, %.1f MB after\n", kClicks,
-              took.count(), messages_shown, resident_before / 1048576.0,
+  std::printf("%d clicks in %.2f s, %d messages; resident %.1f MB after %d clicks, %.1f MB after\n",
+              kClicks, took.count(), messages_shown, resident_before / 1048576.0, kWarmUpClicks,
               resident_after / 1048576.0);
 #ifndef TOBRI_ADDRESS_SANITIZER
   EXPECT_LE(resident_after - resident_before, 10L * 1024 * 1024);
