@@ -26,8 +26,13 @@ void ShowCentred(QWidget& window, const std::string& first_focus) {
 // Declared in the order of construction; the controls go before the widgets they point at, and
 // the form before the controls it holds.
 struct Application::Impl {
-  Impl(int& argc, char** argv, WindowRecipe window_recipe)
-      : qt(argc, argv), recipe(std::move(window_recipe)) {}
+  Impl(char* program, WindowRecipe window_recipe)
+      : arguments{program, nullptr},
+        qt(argument_count, arguments),
+        recipe(std::move(window_recipe)) {}
+  // Qt keeps the count and the array for the application's lifetime.
+  int argument_count = 1;
+  char* arguments[2];
   QApplication qt;
   WindowRecipe recipe;
   QtDialogs dialogs;
@@ -36,8 +41,11 @@ struct Application::Impl {
   FormHooks form;
 };
 
-Application::Application(int& argc, char** argv, WindowRecipe recipe)
-    : impl_(std::make_unique<Impl>(argc, argv, std::move(recipe))) {}
+Application::Application(int argc, char** argv, WindowRecipe recipe) {
+  static char unnamed[] = "tobri";
+  impl_ =
+      std::make_unique<Impl>(argc > 0 && argv[0] != nullptr ? argv[0] : unnamed, std::move(recipe));
+}
 
 Application::~Application() = default;
 

@@ -38,8 +38,10 @@ struct WindowRecipe {
 
 class Application {
  public:
-  // Initialises Qt with the program's arguments; `argc` must outlive the object.
-  Application(int& argc, char** argv, WindowRecipe recipe);
+  // Initialises Qt with the program's name, argv[0], and no other argument: the window reads no
+  // command line, so Qt's own options (-reverse, -style ...) do nothing. Qt's environment
+  // variables (QT_QPA_PLATFORM ...) still apply.
+  Application(int argc, char** argv, WindowRecipe recipe);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
