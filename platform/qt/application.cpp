@@ -6,6 +6,7 @@
 
 #include "platform/control_set.h"
 #include "platform/exceptions.h"
+#include "platform/qt/copy_as_command.h"
 #include "platform/qt/focus_frame.h"
 #include "platform/qt/qt_dialogs.h"
 
@@ -60,6 +61,9 @@ bool Application::Start() {
     ConnectClicks(*impl_->window, impl_->controls, impl_->dialogs,
                   [impl](const std::string& control) { impl->form.click(control); });
     if (impl_->form.create) impl_->form.create();
+    AddCopyAsCommand(*impl_->window, [impl](const std::string& tab) {
+      return impl->form.command_of_tab ? impl->form.command_of_tab(tab) : std::string();
+    });
     // In the red of the pages' captions and of the fields' text.
     ShowFocusFrame(*impl_->window, QColor(0xFF, 0, 0));
     ShowCentred(*impl_->window, recipe.first_focus);
