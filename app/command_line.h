@@ -25,8 +25,9 @@ const PageAction& ActionToCopy(const PageDescription& page, const vcl::ControlSe
 
 // `tobri-cli COMMAND [WORD] --option TEXT... --choice VALUE...`: every field's text (Latin-1
 // made UTF-8, unless the field's layout line has the option utf8; a memo's CR LF made LF, which
-// tobri-cli turns back) and every choice's checked value. A field whose whole text is "-" comes
-// through standard input, where tobri-cli reads "-" as a file name for it.
+// tobri-cli turns back) and every choice's value, as its radio button or drop-down list shows. A
+// field whose whole text is "-" comes through standard input, where tobri-cli reads "-" as a file
+// name for it.
 std::string CommandLineOf(const PageDescription& page, const PageAction& action,
                           const vcl::ControlSet& controls,
                           const std::vector<vcl::ControlSpec>& layout);

@@ -94,6 +94,17 @@ TEST_F(CommandLineTest, GivesTheTextsAsTobriCliTakesThem) {
             "printf '%s' - | tobri-cli bitwise xor --a - --b ''");
 }
 
+// A choice made in a drop-down list: the value whose item the list shows.
+TEST_F(CommandLineTest, NamesTheItemsOfDropDownLists) {
+  Type("convertdata", "h\xC3\xA9 it's");
+  form_.Controls().Get<vcl::TComboBox>("convertfrom").SetText("text");
+  Click("convertfrom");
+  form_.Controls().Get<vcl::TComboBox>("convertto").SetText("Base64");
+  Click("convertto");
+  EXPECT_EQ(Line("convert", ""),
+            "tobri-cli convert --data 'h\xC3\xA9 it'\\''s' --from text --to base64");
+}
+
 // A field marked utf8 in the layout holds UTF-8 already.
 TEST_F(CommandLineTest, KeepsTheTextOfAUtf8FieldAsItIs) {
   std::vector<vcl::ControlSpec> layout = BuiltinLayout();

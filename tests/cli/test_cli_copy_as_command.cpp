@@ -42,6 +42,12 @@ const std::vector<std::string> kTexts = {
 // one press to the next.
 const std::set<std::string> kMeasured = {"Edit2"};
 
+bool IsUtf8(const std::string& control) {
+  for (const vcl::ControlSpec& spec : BuiltinLayout())
+    if (spec.name == control) return spec.Has("utf8");
+  return false;
+}
+
 // The message types of --json: a notice informs, an exception is an error.
 const std::map<vcl::RecordedMessage::Kind, std::string> kMessageTypes = {
     {vcl::RecordedMessage::kPlain, "plain"},
@@ -56,9 +62,11 @@ nlohmann::json PageJson(const PageDescription& page, vcl::MemoryForm& form,
                         const vcl::MemoryDialogs& dialogs) {
   nlohmann::json json;
   json["fields"] = nlohmann::json::object();
-  for (const std::string& name : page.shown)
+  for (const std::string& name : page.shown) {
+    const std::string text = form.Controls().Get<vcl::TControl>(name).Text();
     if (kMeasured.count(name) == 0)
-      json["fields"][name] = cli::Latin1ToUtf8(form.Controls().Get<vcl::TControl>(name).Text());
+      json["fields"][name] = IsUtf8(name) ? text : cli::Latin1ToUtf8(text);
+  }
   json["message"] = nullptr;
   if (!dialogs.Messages().empty()) {
     const vcl::RecordedMessage& message = dialogs.Messages().front();
@@ -85,12 +93,19 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
       vcl::MemoryForm form{BuiltinLayout()};
       TForm1 form1(form.Controls(), dialogs);
       CommandLineRecorder recorder(form.Controls(), BuiltinLayout());
-      for (size_t i = 0; i < page.fields.size(); ++i)
-        form.Type(page.fields[i].control, kTexts[(run + i) % kTexts.size()]);
-      for (const PageChoice& choice : page.choices) {
-        const std::string& radio = choice.values[run % choice.values.size()].control;
-        recorder.NoteClick(radio);
-        form1.Click(radio);
+      for (size_t i = 0; i < page.fields.size(); ++i) {
+        // What the window's UTF-8 fields hold for the same characters.
+        const std::string& text = kTexts[(run + i) % kTexts.size()];
+        form.Type(page.fields[i].control,
+                  IsUtf8(page.fields[i].control) ? cli::Latin1ToUtf8(text) : text);
+      }
+      for (size_t c = 0; c < page.choices.size(); ++c) {
+        const PageChoice& choice = page.choices[c];
+        const std::string& control = choice.values[(run + c) % choice.values.size()].control;
+        if (!choice.list.empty()) form.Controls().Get<vcl::TComboBox>(choice.list).SetText(control);
+        const std::string& clicked = choice.list.empty() ? control : choice.list;
+        recorder.NoteClick(clicked);
+        form1.Click(clicked);
       }
       for (const std::string& click : action.clicks) {
         recorder.NoteClick(click);
