@@ -25,7 +25,9 @@ const std::vector<std::string> kTexts = {
     "0123456789ABCDEF",
     "133457799BBCDFF1",
     "01 23 45 67 89 ab cd ef fe dc ba 98 76 54 32 10",
+    "FEDCBA9876543210",
     "00112233\r\n44556677\r\n8899AABBCCDDEEFF",
+    "FEDCBA98765432100123456789ABCDEF",
     "C5A3F1E7",
     "3",
     "it's \"quoted\" $HOME `id` $(id) \\ back\\slash",
@@ -101,7 +103,7 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
       }
       for (size_t c = 0; c < page.choices.size(); ++c) {
         const PageChoice& choice = page.choices[c];
-        const std::string& control = choice.values[(run + c) % choice.values.size()].control;
+        const std::string& control = choice.values[(run + c + 1) % choice.values.size()].control;
         if (!choice.list.empty()) form.Controls().Get<vcl::TComboBox>(choice.list).SetText(control);
         const std::string& clicked = choice.list.empty() ? control : choice.list;
         recorder.NoteClick(clicked);
