@@ -1,4 +1,5 @@
-// The window's entry point: no argument is read; the exit code is 0.
+// The window's entry point: no argument is read (Qt gets the program's name only); the exit code
+// is 0.
 #include "window/tobri_window.h"
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/builtin_layout.h"
+#include "app/command_line.h"
 #include "app/form.h"
 #include "resources/pictures/pictures.h"
 
@@ -10,10 +11,22 @@ namespace tobri {
 
 namespace {
 
+// The form, and the presses it receives noted for "Copy as command".
+struct WindowForm {
+  WindowForm(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+      : form(controls, dialogs), command_lines(controls, BuiltinLayout()) {}
+  TForm1 form;
+  CommandLineRecorder command_lines;
+};
+
 vcl::FormHooks MakeForm(vcl::ControlSet& controls, vcl::TDialogs& dialogs) {
-  auto form = std::make_shared<TForm1>(controls, dialogs);
-  return {[form](const std::string& control) { form->Click(control); },
-          [form] { form->FormCreate(); }};
+  auto window = std::make_shared<WindowForm>(controls, dialogs);
+  return {[window](const std::string& control) {
+            window->command_lines.NoteClick(control);
+            window->form.Click(control);
+          },
+          [window] { window->form.FormCreate(); },
+          [window](const std::string& tab) { return window->command_lines.CommandLineOfTab(tab); }};
 }
 
 }  // namespace

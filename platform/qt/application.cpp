@@ -6,6 +6,8 @@
 
 #include "platform/control_set.h"
 #include "platform/exceptions.h"
+#include "platform/qt/copy_as_command.h"
+#include "platform/qt/focus_frame.h"
 #include "platform/qt/qt_dialogs.h"
 
 namespace vcl {
@@ -26,8 +28,13 @@ void ShowCentred(QWidget& window, const std::string& first_focus) {
 // Declared in the order of construction; the controls go before the widgets they point at, and
 // the form before the controls it holds.
 struct Application::Impl {
-  Impl(int& argc, char** argv, WindowRecipe window_recipe)
-      : qt(argc, argv), recipe(std::move(window_recipe)) {}
+  Impl(char* program, WindowRecipe window_recipe)
+      : arguments{program, nullptr},
+        qt(argument_count, arguments),
+        recipe(std::move(window_recipe)) {}
+  // Qt keeps the count and the array for the application's lifetime.
+  int argument_count = 1;
+  char* arguments[2];
   QApplication qt;
   WindowRecipe recipe;
   QtDialogs dialogs;
@@ -36,8 +43,11 @@ struct Application::Impl {
   FormHooks form;
 };
 
-Application::Application(int& argc, char** argv, WindowRecipe recipe)
-    : impl_(std::make_unique<Impl>(argc, argv, std::move(recipe))) {}
+Application::Application(int argc, char** argv, WindowRecipe recipe) {
+  static char unnamed[] = "tobri";
+  impl_ =
+      std::make_unique<Impl>(argc > 0 && argv[0] != nullptr ? argv[0] : unnamed, std::move(recipe));
+}
 
 Application::~Application() = default;
 
@@ -51,6 +61,11 @@ bool Application::Start() {
     ConnectClicks(*impl_->window, impl_->controls, impl_->dialogs,
                   [impl](const std::string& control) { impl->form.click(control); });
     if (impl_->form.create) impl_->form.create();
+    AddCopyAsCommand(*impl_->window, [impl](const std::string& tab) {
+      return impl->form.command_of_tab ? impl->form.command_of_tab(tab) : std::string();
+    });
+    // In the red of the pages' captions and of the fields' text.
+    ShowFocusFrame(*impl_->window, QColor(0xFF, 0, 0));
     ShowCentred(*impl_->window, recipe.first_focus);
     return true;
   } catch (...) {

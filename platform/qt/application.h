@@ -20,11 +20,13 @@ namespace vcl {
 class ControlSet;
 
 // What a form built on the window's controls gives the application: the handler of every click,
-// and its creation event, run once before the window is shown. Whatever form object they need,
-// they hold; it lives as long as the application.
+// its creation event, run once before the window is shown, and the text "Copy as command" puts
+// on the clipboard for a page (UTF-8; "" for none), given the name of the page's tab. Whatever
+// form object they need, they hold; it lives as long as the application.
 struct FormHooks {
   ClickHandler click;
   std::function<void()> create;
+  std::function<std::string(const std::string& tab)> command_of_tab;
 };
 using FormFactory = std::function<FormHooks(ControlSet& controls, TDialogs& dialogs)>;
 
@@ -38,8 +40,10 @@ struct WindowRecipe {
 
 class Application {
  public:
-  // Initialises Qt with the program's arguments; `argc` must outlive the object.
-  Application(int& argc, char** argv, WindowRecipe recipe);
+  // Initialises Qt with the program's name, argv[0], and no other argument: the window reads no
+  // command line, so Qt's own options (-reverse, -style ...) do nothing. Qt's environment
+  // variables (QT_QPA_PLATFORM ...) still apply.
+  Application(int argc, char** argv, WindowRecipe recipe);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

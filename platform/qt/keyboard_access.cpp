@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -50,7 +51,8 @@ void NameUnlabelledFields(const std::vector<ControlSpec>& layout, const Widgets&
 }
 
 // Tab moves on from a memo instead of typing a tab; buttons take the focus from the keyboard, and
-// Space presses them (radio buttons that exclude each other are one stop, the checked one, and
+// Space, Return and Enter press them (Qt's push buttons take Return only as "auto default"; radio
+// buttons that exclude each other are one stop, the checked one, and
 // the arrow keys move between them: Qt's own rule); results shown in a label can be selected.
 void LetKeysThrough(const std::vector<ControlSpec>& layout, const Widgets& widgets) {
   for (const ControlSpec& spec : layout) {
@@ -58,6 +60,7 @@ void LetKeysThrough(const std::vector<ControlSpec>& layout, const Widgets& widge
     if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) memo->setTabChangesFocus(true);
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (button != nullptr && !button->isCheckable()) button->setFocusPolicy(Qt::StrongFocus);
+    if (auto* push = qobject_cast<QPushButton*>(widget)) push->setAutoDefault(true);
     if (spec.kind == ControlKind::kLabel && spec.text.empty()) {
       qobject_cast<QLabel*>(widget)->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                                              Qt::TextSelectableByKeyboard);

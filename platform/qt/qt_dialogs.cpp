@@ -1,6 +1,8 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -50,16 +52,35 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
   return previous;
 }
 
-void ShowModalMessageBox(const MessageBoxRequest& request) {
-  QMessageBox box(QMessageBox::NoIcon, FromLatin1(request.caption), FromLatin1(request.text),
-                  QMessageBox::NoButton, QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);
-  if (request.icon != MessageBoxRequest::Icon::kNone) box.setIconPixmap(SignOf(request.icon, box));
+int CaptionWidth(const QString& caption) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  // The icon and three buttons, each about a line high and square, and the frame's edges.
+  return metrics.horizontalAdvance(caption) + 4 * (metrics.height() + 8) + 16;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, FromLatin1(request.caption),
+                                           FromLatin1(request.text), QMessageBox::NoButton,
+                                           QApplication::activeWindow());
+  box->setTextFormat(Qt::PlainText);
+  if (request.icon != MessageBoxRequest::Icon::kNone)
+    box->setIconPixmap(SignOf(request.icon, *box));
   // A button of our own: the standard OK button looks its icon up in the desktop's theme.
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
-  box.exec();
+  QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box->setDefaultButton(ok);
+  box->setEscapeButton(ok);
+  // The box sizes itself to its text; a row of the caption's width under it keeps the window
+  // manager from cutting the caption.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+    grid->addItem(new QSpacerItem(CaptionWidth(box->windowTitle()), 0), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  return box;
+}
+
+void ShowModalMessageBox(const MessageBoxRequest& request) {
+  MakeMessageBox(request)->exec();
 }
 
 void QtDialogs::ShowMessage(const std::string& text) {

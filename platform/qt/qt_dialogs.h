@@ -2,10 +2,14 @@
 // QMessageBox; tests put a recorder in its place, which never blocks.
 #pragma once
 
+#include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/dialogs.h"
+
+class QMessageBox;
 
 namespace vcl {
 
@@ -24,6 +28,13 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 // The default: a modal box with one OK button over the active window, closed by the user.
 void ShowModalMessageBox(const MessageBoxRequest& request);
+
+// The box ShowModalMessageBox shows, not yet shown.
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request);
+
+// How wide a box must be for a window manager to show its caption whole: the caption in the
+// title-bar font, bold as most window managers draw it, beside the title bar's icon and buttons.
+int CaptionWidth(const QString& caption);
 
 class QtDialogs final : public TDialogs {
  public:

@@ -18,16 +18,14 @@ struct CliResult {
   std::string err;
 };
 
-// `arguments` is a shell fragment; `input` goes to standard input.
-inline CliResult RunCli(const std::string& arguments, const std::string& input = "") {
+// Runs a shell command line (through popen's `sh -c`); `input` goes to standard input.
+inline CliResult RunShell(const std::string& command_line, const std::string& input = "") {
   // One pair of files per test process: ctest runs several at once.
   const std::string dir = ::testing::TempDir() + "/tobri_cli_" + std::to_string(getpid());
   const std::string in_path = dir + "_in", err_path = dir + "_err";
   std::ofstream(in_path, std::ios::binary) << input;
   // Appended piece by piece: GCC 12 misreads a chain of + on a temporary as an overflow.
-  std::string command = TOBRI_CLI;
-  command += ' ';
-  command += arguments;
+  std::string command = command_line;
   command += " <";
   command += in_path;
   command += " 2>";
@@ -46,6 +44,14 @@ inline CliResult RunCli(const std::string& arguments, const std::string& input =
   std::remove(in_path.c_str());
   std::remove(err_path.c_str());
   return result;
+}
+
+// `arguments` is a shell fragment after the built tobri-cli.
+inline CliResult RunCli(const std::string& arguments, const std::string& input = "") {
+  std::string command = TOBRI_CLI;
+  command += ' ';
+  command += arguments;
+  return RunShell(command, input);
 }
 
 }  // namespace tobri

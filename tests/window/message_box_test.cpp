@@ -2,6 +2,8 @@
 // instead): its caption, its text shown as typed, one OK button, and the sign of its kind.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -70,6 +72,26 @@ TEST(ModalMessageBox, ShowsCaptionPlainTextOkAndTheSignOfItsKind) {
     ASSERT_FALSE(seen.sign.isNull());
     const int size = seen.sign.width();
     EXPECT_EQ(seen.sign.pixelColor(size / 2, size * 7 / 8).rgb(), c.disc.rgb());
+  }
+}
+
+// Under a window manager a box is only as wide as it makes itself: a box narrower than its
+// caption, in the bold title-bar font beside the bar's three buttons, shows the caption cut.
+TEST(ModalMessageBox, IsWideEnoughForItsCaption) {
+  int argc = 1;
+  char name[] = "window_test";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  title.setBold(true);
+  const QFontMetrics metrics(title);
+  for (const char* caption : {"Information", "Error", "Yelmar Quindrel @",
+                              "A caption much longer than the one word of text in its box"}) {
+    SCOPED_TRACE(caption);
+    std::unique_ptr<QMessageBox> box = MakeMessageBox({Icon::kInformation, caption, "1"});
+    box->show();
+    QApplication::processEvents();
+    EXPECT_GE(box->width(), metrics.horizontalAdvance(caption) + 3 * metrics.height());
   }
 }
 

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "tests/window/window_fixture.h"
@@ -39,6 +41,23 @@ TEST_F(FieldTest, MemoTextHasCrLfBetweenLines) {
   QTest::keyClick(Find<QPlainTextEdit>("Memo1"), Qt::Key_Return);
   QTest::keyClicks(Find<QPlainTextEdit>("Memo1"), "34");
   EXPECT_EQ(Memo1().Text(), "12\r\n34");
+}
+
+// No text is out of sight: a memo whose text overflows shows a scroll bar; one marked vscroll in
+// the layout always has it.
+TEST_F(FieldTest, AMemoThatOverflowsShowsItsScrollBar) {
+  Find<QTabWidget>("C")->setCurrentWidget(Find<QWidget>("TabSheet9"));  // Tobri Mama
+  auto* c = Find<QPlainTextEdit>("Memo9");
+  QApplication::processEvents();
+  EXPECT_FALSE(c->verticalScrollBar()->isVisible());
+  Controls().Get<vcl::TMemo>("Memo7").SetText(std::string(200, 'A'));
+  Controls().Get<vcl::TMemo>("Memo8").SetText(std::string(200, '5'));
+  Press("RadioButton2");  // A XOR B
+  Press("Button11");
+  ASSERT_EQ(Controls().Get<vcl::TMemo>("Memo9").Text(), std::string(200, 'F'));
+  QApplication::processEvents();
+  EXPECT_TRUE(c->verticalScrollBar()->isVisible());
+  EXPECT_EQ(Find<QPlainTextEdit>("Memo10")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 TEST_F(FieldTest, TextsAreLatin1BothWays) {

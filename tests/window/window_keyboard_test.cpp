@@ -192,6 +192,60 @@ TEST_F(KeyboardTest, TabReadsEveryPageFromTopToBottom) {
   }
 }
 
+// The share of the pixels on the outer two-pixel ring of `area` (in the coordinates of
+// `parent`, drawn with its children) that are the focus frame's red.
+double RedRingShare(QWidget* parent, const QRect& area) {
+  const QImage image = parent->grab(area).toImage();
+  const QRect ring = QRect(QPoint(0, 0), area.size() * image.devicePixelRatio());
+  int red = 0, all = 0;
+  for (int y = 0; y < ring.height(); ++y)
+    for (int x = 0; x < ring.width(); ++x) {
+      if (x >= 2 && y >= 2 && x < ring.width() - 2 && y < ring.height() - 2) continue;
+      ++all;
+      red += image.pixelColor(x, y) == QColor(0xFF, 0, 0) ? 1 : 0;
+    }
+  return all == 0 ? 0 : static_cast<double>(red) / all;
+}
+
+// Where a control's focus frame goes: around the control, or around a page control's current
+// tab, in the coordinates of its parent.
+QRect FrameArea(QWidget* control) {
+  if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+    QTabBar* bar = tabs->tabBar();
+    QRect tab = bar->tabRect(bar->currentIndex());
+    return QRect(bar->mapTo(tabs, tab.topLeft()), tab.size());
+  }
+  return control->geometry();
+}
+
+QWidget* FocusTarget(QWidget* control) {
+  auto* tabs = qobject_cast<QTabWidget*>(control);
+  return tabs != nullptr ? tabs->tabBar() : control;
+}
+
+TEST_F(KeyboardTest, TheFocusedControlHasAClearFrameFromTheStart) {
+  // At start-up the page tabs have the focus: the current tab is framed at once.
+  QApplication::processEvents();
+  ASSERT_EQ(FocusName(), "C");
+  EXPECT_GT(RedRingShare(Find<QWidget>("C"), FrameArea(Find<QWidget>("C"))), 0.9);
+
+  // A field, a memo, a button, a radio button, a result and the tabs of an inner page control.
+  for (const char* name :
+       {"datades", "Memo7", "Button8", "RadioButton1", "Label11", "PageControl3"}) {
+    SCOPED_TRACE(name);
+    QWidget* control = Find<QWidget>(name);
+    ASSERT_NE(control, nullptr);
+    ShowPage(PageOf(control));
+    QWidget* parent = control->parentWidget();
+    FocusTarget(control)->setFocus();
+    QApplication::processEvents();
+    EXPECT_GT(RedRingShare(parent, FrameArea(control)), 0.9);
+    Find<QTabWidget>("C")->tabBar()->setFocus();
+    QApplication::processEvents();
+    EXPECT_LT(RedRingShare(parent, FrameArea(control)), 0.5);
+  }
+}
+
 // Every button and radio button of the window: Space presses it when it has the focus, and the
 // arrow keys lead from the checked radio button of a group to each of the others.
 TEST_F(KeyboardTest, SpaceAndArrowsOperateEveryButton) {
@@ -209,7 +263,15 @@ TEST_F(KeyboardTest, SpaceAndArrowsOperateEveryButton) {
     button->setFocus();
     Key(Qt::Key_Space);
     EXPECT_EQ(clicks.count(), 1);
-    if (qobject_cast<QRadioButton*>(button) == nullptr) continue;
+    if (qobject_cast<QRadioButton*>(button) == nullptr) {
+      // Return and Enter press a button as Space does.
+      button->setFocus();
+      Key(Qt::Key_Return);
+      button->setFocus();
+      Key(Qt::Key_Enter);
+      EXPECT_EQ(clicks.count(), 3);
+      continue;
+    }
     EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);  // the checked one is the group's stop
     // From this one, the arrows reach every radio button of its group.

@@ -1,0 +1,128 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+
+namespace tobri {
+namespace {
+
+// Characters that mean nothing to a POSIX shell inside a word, wherever they stand.
+bool IsPlain(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_-+,./:@%").find(c) != std::string_view::npos;
+}
+
+std::string Latin1ToUtf8(const std::string& text) {
+  std::string out;
+  for (unsigned char byte : text) {
+    if (byte >= 0x80) out += static_cast<char>(0xC0 | byte >> 6);
+    out += static_cast<char>(byte >= 0x80 ? 0x80 | (byte & 0x3F) : byte);
+  }
+  return out;
+}
+
+std::string WithoutCarriageReturns(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') out += text[i];
+  return out;
+}
+
+const vcl::ControlSpec* SpecOf(const std::vector<vcl::ControlSpec>& layout,
+                               const std::string& name) {
+  auto it = std::find_if(layout.begin(), layout.end(),
+                         [&](const vcl::ControlSpec& spec) { return spec.name == name; });
+  return it == layout.end() ? nullptr : &*it;
+}
+
+// The field's text as tobri-cli takes it.
+std::string ArgumentOf(const vcl::TControl& field, const vcl::ControlSpec* spec) {
+  std::string text = field.Text();
+  if (dynamic_cast<const vcl::TMemo*>(&field) != nullptr) text = WithoutCarriageReturns(text);
+  return spec != nullptr && spec->Has("utf8") ? text : Latin1ToUtf8(text);
+}
+
+bool IsChecked(const vcl::ControlSet& controls, const std::string& name) {
+  auto* radio = dynamic_cast<const vcl::TRadioButton*>(controls.Find(name));
+  return radio != nullptr && radio->Checked();
+}
+
+// A value is selected by its radio button, or, for a drop-down list, by the list's item of the
+// value's text.
+bool IsSelected(const vcl::ControlSet& controls, const PageChoice& choice,
+                const PageChoice::Value& value) {
+  if (choice.list.empty()) return IsChecked(controls, value.control);
+  return controls.Get<vcl::TComboBox>(choice.list).Text() == value.control;
+}
+
+// An option and its value; a value starting with a dash is joined to the option by "=", so
+// that it is not taken for an option itself.
+std::string Option(const std::string& option, const std::string& value) {
+  if (!value.empty() && value.front() == '-') return " --" + option + "=" + ShellQuoted(value);
+  return " --" + option + " " + ShellQuoted(value);
+}
+
+}  // namespace
+
+std::string ShellQuoted(const std::string& word) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(), IsPlain)) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+const PageAction& ActionToCopy(const PageDescription& page, const vcl::ControlSet& controls,
+                               const std::string& last_click) {
+  std::vector<const PageAction*> pressed;
+  for (const PageAction& action : page.actions)
+    if (action.clicks.back() == last_click) pressed.push_back(&action);
+  if (pressed.empty())
+    for (const PageAction& action : page.actions) pressed.push_back(&action);
+  for (const PageAction* action : pressed) {
+    const auto& clicks = action->clicks;
+    if (std::all_of(clicks.begin(), clicks.end() - 1,
+                    [&](const std::string& radio) { return IsChecked(controls, radio); }))
+      return *action;
+  }
+  return *pressed.front();
+}
+
+std::string CommandLineOf(const PageDescription& page, const PageAction& action,
+                          const vcl::ControlSet& controls,
+                          const std::vector<vcl::ControlSpec>& layout) {
+  std::string input, line = "tobri-cli " + page.command;
+  if (!action.word.empty()) line += " " + action.word;
+  for (const PageField& field : page.fields) {
+    std::string text =
+        ArgumentOf(controls.Get<vcl::TControl>(field.control), SpecOf(layout, field.control));
+    // tobri-cli reads "-" as standard input; the first such field gets its dash from there.
+    if (text == "-" && input.empty()) {
+      input = "printf '%s' - | ";
+      line += " --" + field.option + " -";
+      continue;
+    }
+    line += Option(field.option, text);
+  }
+  for (const PageChoice& choice : page.choices)
+    for (const PageChoice::Value& value : choice.values)
+      if (IsSelected(controls, choice, value)) line += Option(choice.option, value.value);
+  return input + line;
+}
+
+void CommandLineRecorder::NoteClick(const std::string& control) {
+  for (const PageDescription& page : PageDescriptions())
+    for (const PageAction& action : page.actions)
+      if (action.clicks.back() == control) last_click_[page.command] = control;
+}
+
+std::string CommandLineRecorder::CommandLineOfTab(const std::string& tab) const {
+  for (const PageDescription& page : PageDescriptions()) {
+    if (page.tab != tab) continue;
+    auto last = last_click_.find(page.command);
+    const PageAction& action =
+        ActionToCopy(page, controls_, last == last_click_.end() ? "" : last->second);
+    return CommandLineOf(page, action, controls_, layout_);
+  }
+  return "";
+}
+
+}  // namespace tobri
