@@ -73,8 +73,9 @@ int Answer(const std::string& line, long number, const RequestBuilder& builder,
     // column and what went wrong are what help.
     const std::string what = e.what();
     const size_t column = what.find("column ");
-    answer = {{"error", "line " + std::to_string(number) + ", not JSON: " +
-                            (column == std::string::npos ? what : what.substr(column))}};
+    answer = {
+        {"error", "line " + std::to_string(number) + ": not JSON" +
+                      (column == std::string::npos ? ": " + what : " at " + what.substr(column))}};
   } catch (const UsageError& e) {
     answer = {{"error", "line " + std::to_string(number) + ": " + e.what()}};
   }

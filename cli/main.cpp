@@ -144,6 +144,7 @@ int UsageFailure(const std::string& what, const CLI::App& app, const CLI::App* p
 
 int RunBatch(const std::string& file, const RequestBuilder& builder) {
   std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);  // the batch flushes its answers itself, when no request is waiting
   if (file.empty()) return tobri::cli::RunBatch(std::cin, std::cout, builder);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
