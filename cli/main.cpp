@@ -93,7 +93,7 @@ void AddPage(CLI::App& app, const PageDescription& page, Parsed& parsed) {
 void AddBatch(CLI::App& app, Parsed& parsed) {
   CLI::App* sub = app.add_subcommand(
       kBatch,
-      "run one request a line of JSON Lines FILE (or standard input), one JSON answer a line");
+      "Batch mode: requests from a JSON Lines FILE (or standard input), one JSON answer a line");
   sub->fallthrough(false);
   sub->add_option("file", parsed.batch_file, "the requests (standard input when not given)");
   sub->footer(
