@@ -48,9 +48,7 @@ const BatchCase kBatch[] = {
      1},
     {"AnErrorLineAndTheRunGoesOn",
      Lines({kShortKey, R"({"page": "nope"})", kDes}),
-     {kShortKeyAnswer,
-      Error(2, R"(no page called \"nope\"; the pages are idea, aes, cast128, des, 3des, 3des-cbc, )"
-               R"(sha1, rsa, flip, bytes, bitwise, calc)"),
+     {kShortKeyAnswer, Error(2, R"(no page called \"nope\"; the pages are )" + PageList()),
       kDesAnswer},
      2},
     {"BlankLinesAreSkippedCrLfAndNoFinalLineBreakAreFine",

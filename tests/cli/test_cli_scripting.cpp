@@ -65,9 +65,7 @@ const ScriptCase kScript[] = {
      "tobri-cli: standard input can be read once: --data and --key both ask for it\n"},
 
     // Usage errors name what is wrong, then show the usage of the page.
-    {"nosuchpage", "", 2, "",
-     "tobri-cli: no page called \"nosuchpage\"; the pages are idea, aes, cast128, des, 3des, "
-     "3des-cbc, sha1, rsa, flip, bytes, bitwise, calc"},
+    {"nosuchpage", "", 2, "", "tobri-cli: no page called \"nosuchpage\"; the pages are idea, aes,"},
     {"", "", 2, "", "tobri-cli: name a page: the pages are idea, aes,"},
     {"--json", "", 2, "", "tobri-cli: name a page: the pages are idea, aes,"},
     {"des sideways --data 00", "", 2, "",
@@ -128,6 +126,13 @@ TEST(CliLimits, EveryFieldTakesItsLengthAndRefusesOneMore) {
     }
   }
   EXPECT_GT(limited, 0) << "no field has a maximum length: the test tests nothing";
+}
+
+TEST(CliUsage, AnUnknownPageListsEveryPage) {
+  CliResult r = RunCli("nosuchpage");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "tobri-cli: no page called \"nosuchpage\"; the pages are " + PageList());
 }
 
 TEST(CliJson, FieldsComeInThePagesOrder) {
