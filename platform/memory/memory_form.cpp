@@ -141,6 +141,7 @@ MemoryForm::MemoryForm(std::vector<ControlSpec>&& layout)
 
 void MemoryForm::AddControls() {
   auto groups = std::make_shared<RadioGroups>();
+  controls_.Reserve(specs_->size());
   for (const ControlSpec& spec : *specs_) {
     controls_.Add(MakeControl(spec, *groups));
   }
