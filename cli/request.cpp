@@ -85,9 +85,8 @@ void RequestBuilder::AddFields(const PageDescription& page, const Call& call,
                                       [&](const PageField& f) { return f.option == option; });
     if (fields == 0) throw UnknownOption(page, option, "a field");
     if (values.size() > static_cast<size_t>(fields))
-      throw UsageError("--" + option + " takes at most " +
-                       Count(static_cast<size_t>(fields), "value", "values") + "; " +
-                       Count(values.size(), "was", "were") + " given");
+      throw UsageError("--" + option + " is given " + std::to_string(values.size()) +
+                       " times; it takes at most " + std::to_string(fields) + ".");
     for (const std::string& value : values) {
       if (!read_input || value != "-") continue;
       if (!reads_input.empty())

@@ -56,6 +56,30 @@ const BatchCase kBatch[] = {
      {kDesAnswer, kShortKeyAnswer},
      1},
     {"NoRequestsNoAnswers", "", {}, 0},
+    // An option of three fields takes an array; a page's first button needs no word. The MAC is
+    // RFC 4493's AES-CMAC example 2.
+    {"RepeatedOptionsAndTheButtonWithoutAWord",
+     Lines({
+         R"({"page": "keys", "button": "combine", "fields": {"component": )"
+         R"(["0123456789ABCDEFFEDCBA9876543210", "1F1F1F1F0E0E0E0E0101010180808080"]}})",
+         R"({"page": "mac", "fields": {"key": "2B7E151628AED2A6ABF7158809CF4F3C", )"
+         R"("data": "6BC1BEE22E409F96E93D7E117393172A"}, )"
+         R"("choices": {"algorithm": "cmac", "cipher": "aes"}})",
+         R"({"page": "mac", "button": "nope"})",
+     }),
+     {
+         R"({"fields":{"keyskey":"","keyslength":"","keyskcv":"","keysparity":"","keysfixed":"",)"
+         R"("keyscomp1":"0123456789ABCDEFFEDCBA9876543210","keyscomp1kcv":"08D7B4",)"
+         R"("keyscomp2":"1F1F1F1F0E0E0E0E0101010180808080","keyscomp2kcv":"5F0586",)"
+         R"("keyscomp3":"","keyscomp3kcv":"","keyscombined":"1E3C5A7887A5C3E1FFDDBB99F6D4B290",)"
+         R"("keyscombinedkcv":"4DBE62"},"message":null,"exit":0})",
+         R"({"fields":{"mackey":"2B7E151628AED2A6ABF7158809CF4F3C","maclength":"",)"
+         R"("macdata":"6BC1BEE22E409F96E93D7E117393172A",)"
+         R"("macresult":"070A16B46B4D4144F79BDD9DD04A287C","macexpected":"","macverdict":""},)"
+         R"("message":null,"exit":0})",
+         Error(3, R"(mac has no button \"nope\"; it takes verify, or none)"),
+     },
+     2},
     {"TheCommandLinesMistakes",
      Lines({
          R"({"page": "des", "button": "sideways"})",
@@ -77,7 +101,7 @@ const BatchCase kBatch[] = {
          Error(6, "3des: --blocks is a choice, not a field"),
          Error(7, "3des: --data is a field, not a choice"),
          Error(8, "--e takes at most 20 characters; 23 were given"),
-         Error(9, "--data takes at most 1 value; 2 were given"),
+         Error(9, "--data is given 2 times; it takes at most 1."),
      },
      2},
     {"LinesThatAreNoRequest",
@@ -152,7 +176,7 @@ TEST(CliBatchPages, EveryPageAnswersAsItsCommandDoes) {
         if (!action.word.empty()) request["button"] = action.word;
         std::string arguments = page.command + " " + action.word;
         for (const PageField& field : page.fields) {
-          request["fields"][field.option] = text;
+          request["fields"][field.option].push_back(text);  // an array: options may repeat
           arguments += " --" + field.option + " '" + text + "'";
         }
         input += request.dump() + '\n';

@@ -59,7 +59,7 @@ const RequestCase kRequests[] = {
      {"AA", "BB", "CC", "DD"},
      true,
      {},
-     "--component takes at most 3 values; 4 were given"},
+     "--component is given 4 times; it takes at most 3."},
     {"EachValueWithinItsFieldsLength",
      {"AA", "BB", "C\nC"},
      true,

@@ -73,7 +73,7 @@ const ScriptCase kScript[] = {
     {"sha1 --data 00 now", "", 2, "", "tobri-cli: The following argument was not expected: now"},
     {"3des encrypt --blocks 3", "", 2, "", "tobri-cli: --blocks takes 1 or 2; \"3\" was given\n"},
     {"des encrypt --data 00 --data 11", "", 2, "",
-     "tobri-cli: --data takes at most 1 value; 2 were given\n"},
+     "tobri-cli: --data is given 2 times; it takes at most 1.\n"},
 
     // Nothing to do: no result, no message, exit 0.
     {"sha1 --data ''", "", 0, "", ""},
