@@ -3,8 +3,9 @@
 # unless named, in build-bench-<type> (e.g. build-bench-release) unless BUILD_DIR says otherwise:
 # - tobri_bench: every benchmark beside OpenSSL or GMP doing the same job, every page's heaviest
 #   click, then the table of ratios and targets, headed by the build type and flags;
-# - start_time, under a virtual X display: the window's start to its notice, and tobri-cli as a
-#   whole process beside `openssl enc`.
+# - start_time, under a virtual X display: the window's start to its notice, tobri-cli as a
+#   whole process beside `openssl enc`, and tobri-cli batch's DES requests a second beside one
+#   process a request.
 # Usage: bench/run.sh [BUILD_TYPE] [tobri_bench arguments], e.g. `bench/run.sh Release` or
 # `bench/run.sh Release --benchmark_filter=DigitsPowMod --benchmark_repetitions=3`.
 # Exits with 1 when a target is missed.

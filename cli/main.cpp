@@ -1,43 +1,71 @@
 // tobri-cli: every page of the calculator from a terminal, with the window's exact behaviour.
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 
+#include "app/builtin_layout.h"
 #include "app/page_description.h"
+#include "cli/batch.h"
+#include "cli/outcome_json.h"
+#include "cli/request.h"
 #include "cli/run_page.h"
 
 namespace {
 
 using tobri::PageDescription;
+using tobri::cli::Call;
+using tobri::cli::kUsageError;
 using tobri::cli::PageOutcome;
-using tobri::cli::PageRequest;
+using tobri::cli::RequestBuilder;
+using tobri::cli::UsageError;
 
-constexpr int kUsageError = 2;
+constexpr const char* kName = "tobri-cli";
+constexpr const char* kBatch = "batch";
 
+constexpr const char* kFooter =
+    "A page's result goes to standard output with exit code 0, a message of the page to\n"
+    "standard error with exit code 1; a mistake in the command line exits with 2. A press that\n"
+    "writes no result and shows no message (the page finds nothing to do) exits with 0 and\n"
+    "prints nothing.\n";
+
+// What CLI11 collects; the checks are the request builder's, as for a line of a batch.
 struct Parsed {
-  std::string action;
-  std::map<std::string, std::vector<std::string>> fields;  // option -> values, in order
+  std::string button;
+  std::map<std::string, std::vector<std::string>> fields;  // option -> values in order
   std::map<std::string, std::string> choices;              // option -> value
   bool json = false;
+  std::string batch_file;
 };
 
-std::string ReadStandardInput() {
-  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+// "TEXT:{a,b}": the values an option takes, shown in the help (where the bash completion reads
+// them).
+std::string ValuesType(const std::vector<std::string>& values) {
+  std::string text = "TEXT:{";
+  for (const std::string& value : values) text += (&value == &values.front() ? "" : ",") + value;
+  return text + "}";
 }
 
-const char* MessageType(const vcl::RecordedMessage& message) {
-  switch (message.kind) {
-    case vcl::RecordedMessage::kInformation:
-    case vcl::RecordedMessage::kNotice:
-      return "information";
-    case vcl::RecordedMessage::kError:
-    case vcl::RecordedMessage::kException:
-      return "error";
-    case vcl::RecordedMessage::kPlain:
-      break;
+void AddFieldOptions(CLI::App& sub, const PageDescription& page, Parsed& parsed) {
+  std::vector<std::string> options;  // each once, in the page's order
+  for (const auto& field : page.fields)
+    if (std::find(options.begin(), options.end(), field.option) == options.end())
+      options.push_back(field.option);
+  for (const std::string& option : options) {
+    std::string help;
+    int count = 0;
+    for (const auto& field : page.fields) {
+      if (field.option != option) continue;
+      if (help.find(field.help) == std::string::npos) help += (count ? "; " : "") + field.help;
+      ++count;
+    }
+    if (count > 1) help += " (up to " + std::to_string(count) + " times, a field each, in order)";
+    sub.add_option("--" + option, parsed.fields[option], help + " (- reads standard input)")
+        ->type_name("TEXT")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
   }
-  return "plain";
 }
 
 void AddPage(CLI::App& app, const PageDescription& page, Parsed& parsed) {
@@ -48,83 +76,82 @@ void AddPage(CLI::App& app, const PageDescription& page, Parsed& parsed) {
   for (const auto& action : page.actions)
     if (!action.word.empty()) words.push_back(action.word);
   if (!words.empty()) {
-    CLI::Option* button = sub->add_option("button", parsed.action, "the button to press")
-                              ->check(CLI::IsMember(words));
+    CLI::Option* button = sub->add_option("button", parsed.button, "the button to press")
+                              ->type_name(ValuesType(words));
     if (!page.actions.front().word.empty()) button->required();
   }
-  // Fields sharing an option take it repeated, one value a field in order.
-  for (const auto& field : page.fields)
-    if (sub->get_option_no_throw("--" + field.option) == nullptr)
-      sub->add_option("--" + field.option, parsed.fields[field.option],
-                      field.help + " (- reads standard input)")
-          ->expected(1)
-          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-          ->allow_extra_args(false);
+  AddFieldOptions(*sub, page, parsed);
   for (const auto& choice : page.choices) {
     std::vector<std::string> values;
     for (const auto& value : choice.values) values.push_back(value.value);
     sub->add_option("--" + choice.option, parsed.choices[choice.option], choice.help)
-        ->check(CLI::IsMember(values));
+        ->type_name(ValuesType(values));
   }
   sub->add_flag("--json", parsed.json, "print every field of the page and the message as JSON");
 }
 
-PageRequest BuildRequest(const PageDescription& page, const Parsed& parsed, const CLI::App& sub) {
-  PageRequest request;
-  request.page = &page;
-  request.action = &page.actions.front();
-  for (const auto& action : page.actions)
-    if (action.word == parsed.action) request.action = &action;
-  std::map<std::string, size_t> taken;  // option -> values given to fields so far
-  for (const auto& field : page.fields) {
-    const std::vector<std::string>& values = parsed.fields.at(field.option);
-    const size_t index = taken[field.option]++;
-    if (index >= values.size()) continue;
-    request.typed[field.control] = values[index] == "-" ? ReadStandardInput() : values[index];
-  }
-  for (const auto& choice : page.choices) {
-    if (sub.count("--" + choice.option) == 0) continue;
-    for (const auto& value : choice.values) {
-      if (value.value != parsed.choices.at(choice.option)) continue;
-      if (choice.list.empty())
-        request.radio_clicks.push_back(value.control);
-      else
-        request.list_choices.emplace_back(choice.list, value.control);
-    }
-  }
-  return request;
+void AddBatch(CLI::App& app, Parsed& parsed) {
+  CLI::App* sub = app.add_subcommand(
+      kBatch,
+      "Batch mode: requests from a JSON Lines FILE (or standard input), one JSON answer a line");
+  sub->fallthrough(false);
+  sub->add_option("file", parsed.batch_file, "the requests (standard input when not given)");
+  sub->footer(
+      "A request: {\"page\": \"des\", \"button\": \"encrypt\", \"fields\": {\"data\": \"...\",\n"
+      "\"key\": \"...\"}, \"choices\": {\"blocks\": \"1\"}}, with the option names of the page's\n"
+      "command. The answer: the object that --json prints, plus \"exit\": 0 or 1; a line that is\n"
+      "no valid request gets {\"error\": \"...\", \"exit\": 2}. The exit code is the highest of "
+      "all.");
 }
 
-// More values than the page has fields for an option is a mistake, not values to drop.
-std::string TooManyValues(const PageDescription& page, const Parsed& parsed) {
-  std::map<std::string, size_t> fields;
-  for (const auto& field : page.fields) ++fields[field.option];
-  for (const auto& [option, count] : fields)
-    if (parsed.fields.at(option).size() > count)
-      return "--" + option + " is given " + std::to_string(parsed.fields.at(option).size()) +
-             " times; it takes at most " + std::to_string(count) + ".";
-  return "";
+Call CallOf(const PageDescription& page, const Parsed& parsed, const CLI::App& sub) {
+  Call call;
+  call.page = page.command;
+  call.button = parsed.button;
+  for (const auto& field : page.fields)
+    if (!parsed.fields.at(field.option).empty())
+      call.fields[field.option] = parsed.fields.at(field.option);
+  for (const auto& choice : page.choices)
+    if (sub.count("--" + choice.option) != 0)
+      call.choices[choice.option] = parsed.choices.at(choice.option);
+  return call;
+}
+
+std::string ReadStandardInput() {
+  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
 
 int Report(const PageOutcome& outcome, bool json) {
-  const int code = outcome.message ? 1 : 0;
   if (json) {
-    nlohmann::ordered_json out;
-    out["fields"] = nlohmann::ordered_json::object();
-    // In the order of the control names, as the output has always had them.
-    const std::map<std::string, std::string> by_name(outcome.fields.begin(), outcome.fields.end());
-    for (const auto& [name, text] : by_name) out["fields"][name] = text;
-    if (outcome.message)
-      out["message"] = {{"text", outcome.message->text}, {"type", MessageType(*outcome.message)}};
-    else
-      out["message"] = nullptr;
-    std::cout << out.dump() << '\n';
+    std::cout << tobri::cli::JsonLine(tobri::cli::OutcomeJson(outcome)) << '\n';
   } else if (outcome.message) {
     std::cerr << outcome.message->text << '\n';
   } else if (outcome.result_written) {
     std::cout << outcome.result << '\n';
   }
-  return code;
+  return tobri::cli::ExitCode(outcome);
+}
+
+// A usage error: what was wrong, then the usage of the page (or of the program).
+int UsageFailure(const std::string& what, const CLI::App& app, const CLI::App* page) {
+  std::cerr << kName << ": " << what << "\n";
+  if (page != nullptr)
+    std::cerr << page->help(kName, CLI::AppFormatMode::Normal);
+  else
+    std::cerr << app.help("", CLI::AppFormatMode::Normal);
+  return kUsageError;
+}
+
+int RunBatch(const std::string& file, const RequestBuilder& builder) {
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);  // the batch flushes its answers itself, when no request is waiting
+  if (file.empty()) return tobri::cli::RunBatch(std::cin, std::cout, builder);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << kName << ": cannot read " << file << "\n";
+    return kUsageError;
+  }
+  return tobri::cli::RunBatch(in, std::cout, builder);
 }
 
 }  // namespace
@@ -133,11 +160,14 @@ int main(int argc, char** argv) {
   CLI::App app(
       "tobri-cli: the calculator's pages from the command line.\n"
       "Each field option takes the field's text as a user would type it.",
-      "tobri-cli");
-  app.set_version_flag("--version", std::string("tobri-cli ") + TOBRI_VERSION);
+      kName);
+  app.set_version_flag("--version", std::string(kName) + " " + TOBRI_VERSION);
   app.require_subcommand(1);
   Parsed parsed;
   for (const PageDescription& page : tobri::PageDescriptions()) AddPage(app, page, parsed);
+  AddBatch(app, parsed);
+  app.footer(kFooter);  // after the pages: theirs is not inherited
+  const RequestBuilder builder(tobri::PageDescriptions(), tobri::BuiltinLayout());
 
   try {
     app.parse(argc, argv);
@@ -146,21 +176,27 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "tobri-cli: " << e.what() << "\n";
-    CLI::App* failed = &app;
-    for (CLI::App* sub : app.get_subcommands()) failed = sub;
-    std::cerr << failed->help("", CLI::AppFormatMode::Normal);
-    return kUsageError;
+    const std::vector<CLI::App*> parsed_pages = app.get_subcommands();
+    if (!parsed_pages.empty()) return UsageFailure(e.what(), app, parsed_pages.back());
+    // No page was recognised: name the word that is none, and the pages there are.
+    for (int i = 1; i < argc; ++i)
+      if (argv[i][0] != '-')
+        return UsageFailure(
+            "no page called \"" + std::string(argv[i]) + "\"; " + builder.PageList(), app, nullptr);
+    return UsageFailure("name a page: " + builder.PageList(), app, nullptr);
   }
 
+  if (app.got_subcommand(kBatch)) return RunBatch(parsed.batch_file, builder);
   for (const PageDescription& page : tobri::PageDescriptions()) {
     const CLI::App* sub = app.get_subcommand(page.command);
     if (!sub->parsed()) continue;
-    if (const std::string error = TooManyValues(page, parsed); !error.empty()) {
-      std::cerr << "tobri-cli: " << error << "\n" << sub->help("", CLI::AppFormatMode::Normal);
-      return kUsageError;
+    try {
+      return Report(
+          tobri::cli::RunPage(builder.Build(CallOf(page, parsed, *sub), ReadStandardInput)),
+          parsed.json);
+    } catch (const UsageError& e) {
+      return UsageFailure(e.what(), app, sub);
     }
-    return Report(tobri::cli::RunPage(BuildRequest(page, parsed, *sub)), parsed.json);
   }
   return kUsageError;
 }

@@ -15,17 +15,20 @@ bool IsUtf8(const vcl::ControlSpec* spec) {
 
 }  // namespace
 
+std::string TextAsTyped(const vcl::ControlSpec* control, const std::string& text) {
+  const std::string typed = IsUtf8(control) ? text : Utf8ToLatin1(text);
+  if (control != nullptr && control->kind == vcl::ControlKind::kMemo)
+    return ToMemoLineBreaks(typed);
+  return typed;
+}
+
 PageOutcome RunPage(const PageRequest& request) {
   vcl::MemoryDialogs dialogs;
   vcl::MemoryForm form{tobri::BuiltinLayout()};
   TForm1 form1(form.Controls(), dialogs);
 
-  for (const auto& [control, text] : request.typed) {
-    const vcl::ControlSpec* spec = form.Spec(control);
-    std::string typed = IsUtf8(spec) ? text : Utf8ToLatin1(text);
-    if (spec != nullptr && spec->kind == vcl::ControlKind::kMemo) typed = ToMemoLineBreaks(typed);
-    form.Type(control, typed);
-  }
+  for (const auto& [control, text] : request.typed)
+    form.Type(control, TextAsTyped(form.Spec(control), text));
   for (const auto& [list, item] : request.list_choices) {
     form.Controls().Get<vcl::TComboBox>(list).SetText(item);
     form1.Click(list);

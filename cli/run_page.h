@@ -31,4 +31,9 @@ struct PageOutcome {
 
 PageOutcome RunPage(const PageRequest& request);
 
+// The text a field receives when `text` (UTF-8) is typed into it: Latin-1 unless the field holds
+// UTF-8, a memo's lines ending in CR LF. `control` may be null (no such control: the text is
+// only converted).
+std::string TextAsTyped(const vcl::ControlSpec* control, const std::string& text);
+
 }  // namespace tobri::cli

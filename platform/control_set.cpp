@@ -7,6 +7,11 @@ void ControlSet::Add(std::unique_ptr<TControl> control) {
   controls_.push_back(std::move(control));
 }
 
+void ControlSet::Reserve(size_t count) {
+  controls_.reserve(count);
+  by_name_.reserve(count);
+}
+
 TControl* ControlSet::Find(const std::string& name) const {
   auto it = by_name_.find(name);
   return it == by_name_.end() ? nullptr : it->second;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace vcl {
 class ControlSet {
  public:
   void Add(std::unique_ptr<TControl> control);
+  void Reserve(size_t count);
 
   TControl* Find(const std::string& name) const;
 
@@ -30,7 +32,9 @@ class ControlSet {
 
  private:
   std::vector<std::unique_ptr<TControl>> controls_;
-  std::unordered_map<std::string, TControl*> by_name_;
+  // Keyed by a view of each control's own name: the controls own the text, and a form built
+  // for every command-line request then copies no names.
+  std::unordered_map<std::string_view, TControl*> by_name_;
 };
 
 }  // namespace vcl

@@ -4,8 +4,11 @@
 //   an X display, e.g. xvfb-run). Target: about 200 ms.
 // - The command line: one two-key 3DES block through `tobri-cli` as a whole process, beside
 //   `openssl enc` doing the same block. Target: about the same time (at most 1.5x).
+// - Batch mode: one-block DES requests a second through `tobri-cli batch`, beside one
+//   `tobri-cli des` process per request. Target: at least 20,000 a second.
 //
-// Each is started once to warm the file cache, then timed kRuns times; the median counts.
+// Each is started once to warm the file cache, then timed kRuns times (a batch kBatchRuns
+// times); the median counts.
 // Prints a table like tobri_bench's and exits with 1 when a target is missed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -27,6 +30,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 15;
+constexpr int kBatchRuns = 3;
+constexpr int kBatchRequests = 100000;
+constexpr double kBatchLimitPerSecond = 20000;
 constexpr double kWindowLimitMs = 200;
 constexpr double kCliLimitRatio = 1.5;
 constexpr const char* kNoticeTitle = "Yelmar Quindrel @";
@@ -108,16 +114,38 @@ double TimeWindow(Display* display, const std::string& tobri) {
 }
 
 template <typename Run>
-double Median(Run run) {
+double Median(Run run, int runs = kRuns) {
   run();  // warms the file cache
   std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
+  for (int i = 0; i < runs; ++i) {
     double ms = run();
     if (ms < 0) return -1;
     times.push_back(ms);
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// A file of `count` one-block DES requests for `tobri-cli batch` (the FIPS 81 example); its
+// path, or "" when it cannot be written.
+std::string WriteDesRequests(int count) {
+  char path[] = "/tmp/start_time_batchXXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return "";
+  FILE* file = fdopen(fd, "w");
+  for (int i = 0; i < count; ++i)
+    std::fputs(
+        "{\"page\": \"des\", \"button\": \"encrypt\", \"fields\": {\"data\": "
+        "\"0123456789ABCDEF\", \"key\": \"133457799BBCDFF1\"}}\n",
+        file);
+  return std::fclose(file) == 0 ? path : "";
+}
+
+std::string PerSecond(double rate) {
+  if (rate < 0) return "error";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f/s", rate);
+  return text;
 }
 
 std::string Shown(double ms) {
@@ -157,8 +185,24 @@ int main(int argc, char** argv) {
   unlink(block);
   XCloseDisplay(display);
 
+  const std::string requests = WriteDesRequests(kBatchRequests);
+  const double batch_ms = requests.empty() ? -1
+                                           : Median(
+                                                 [&] {
+                                                   return TimeProcess({cli, "batch", requests});
+                                                 },
+                                                 kBatchRuns);
+  if (!requests.empty()) unlink(requests.c_str());
+  const double call_ms = Median([&] {
+    return TimeProcess(
+        {cli, "des", "encrypt", "--data", "0123456789ABCDEF", "--key", "133457799BBCDFF1"});
+  });
+  const double batch_rate = batch_ms > 0 ? kBatchRequests / batch_ms * 1000 : -1;
+  const double call_rate = call_ms > 0 ? 1000 / call_ms : -1;
+
   bool window_ok = window >= 0 && window <= kWindowLimitMs;
   bool cli_ok = ours >= 0 && theirs >= 0 && ours <= kCliLimitRatio * theirs;
+  bool batch_ok = batch_rate >= kBatchLimitPerSecond;
   char ratio[32] = "-";
   if (ours >= 0 && theirs > 0) std::snprintf(ratio, sizeof ratio, "%.1fx", ours / theirs);
   char heading[48], window_target[16], cli_target[16];
@@ -172,5 +216,12 @@ int main(int argc, char** argv) {
   std::printf("%-36s %11s %11s %9s %9s  %s\n", "tobri-cli 3des block (openssl enc)",
               Shown(ours).c_str(), Shown(theirs).c_str(), ratio, cli_target,
               cli_ok ? "ok" : "FAIL");
-  return window_ok && cli_ok ? 0 : 1;
+  char batch_ratio[32] = "-", batch_target[24];
+  if (batch_rate > 0 && call_rate > 0)
+    std::snprintf(batch_ratio, sizeof batch_ratio, "%.0fx", batch_rate / call_rate);
+  std::snprintf(batch_target, sizeof batch_target, ">= %.0f/s", kBatchLimitPerSecond);
+  std::printf("%-36s %11s %11s %9s %9s  %s\n", "tobri-cli batch DES (process a call)",
+              PerSecond(batch_rate).c_str(), PerSecond(call_rate).c_str(), batch_ratio,
+              batch_target, batch_ok ? "ok" : "FAIL");
+  return window_ok && cli_ok && batch_ok ? 0 : 1;
 }

@@ -130,16 +130,26 @@ std::unique_ptr<TControl> MakeControl(const ControlSpec& spec, RadioGroups& grou
 
 }  // namespace
 
-MemoryForm::MemoryForm(const std::vector<ControlSpec>& layout) : specs_(layout) {
+MemoryForm::MemoryForm(const std::vector<ControlSpec>& layout) : specs_(&layout) {
+  AddControls();
+}
+
+MemoryForm::MemoryForm(std::vector<ControlSpec>&& layout)
+    : owned_(std::move(layout)), specs_(&owned_) {
+  AddControls();
+}
+
+void MemoryForm::AddControls() {
   auto groups = std::make_shared<RadioGroups>();
-  for (const ControlSpec& spec : specs_) {
+  controls_.Reserve(specs_->size());
+  for (const ControlSpec& spec : *specs_) {
     controls_.Add(MakeControl(spec, *groups));
   }
   groups_ = std::move(groups);
 }
 
 const ControlSpec* MemoryForm::Spec(const std::string& name) const {
-  for (const ControlSpec& spec : specs_)
+  for (const ControlSpec& spec : *specs_)
     if (spec.name == name) return &spec;
   return nullptr;
 }

@@ -42,7 +42,13 @@ struct MemoryWrites {
 // same parent exclude each other.
 class MemoryForm {
  public:
+  // The layout outlives the form (a program's layout is parsed once; a form is built per call,
+  // and copying every control's options each time would cost more than the call itself).
   explicit MemoryForm(const std::vector<ControlSpec>& layout);
+  // A layout made for this form alone: the form keeps it.
+  explicit MemoryForm(std::vector<ControlSpec>&& layout);
+  MemoryForm(const MemoryForm&) = delete;  // the controls' specs are the form's own
+  MemoryForm& operator=(const MemoryForm&) = delete;
 
   ControlSet& Controls() { return controls_; }
   const ControlSpec* Spec(const std::string& name) const;
@@ -56,7 +62,10 @@ class MemoryForm {
   int Writes(const std::string& name) const;
 
  private:
-  std::vector<ControlSpec> specs_;
+  void AddControls();
+
+  std::vector<ControlSpec> owned_;  // empty unless the form was given its layout to keep
+  const std::vector<ControlSpec>* specs_;
   std::shared_ptr<void> groups_;  // the radio groups, kept as long as the controls
   ControlSet controls_;
 };

@@ -43,13 +43,16 @@ _tobri_cli() {
     return
   fi
 
-  local options buttons=""
+  local options buttons="" files=()
   options=$(awk -F'\t' '$1 == "options:" { n = split($2, names, ","); print names[n] }' <<<"$help")
   if [[ -z $button && $cur != -* ]]; then
-    buttons=$(awk -F'\t' '$1 == "positionals:" { print $3 }' <<<"$help" |
-      sed -n 's/.*:{\(.*\)}.*/\1/p' | tr ',' ' ')
+    local positional
+    positional=$(awk -F'\t' '$1 == "positionals:" { print $3 }' <<<"$help")
+    buttons=$(sed -n 's/.*:{\(.*\)}.*/\1/p' <<<"$positional" | tr ',' ' ')
+    # A positional without a list of values is a file (batch FILE).
+    [[ -n $positional && -z $buttons ]] && files=($(compgen -f -- "$cur"))
   fi
-  COMPREPLY=($(compgen -W "$buttons $options" -- "$cur"))
+  COMPREPLY=("${files[@]}" $(compgen -W "$buttons $options" -- "$cur"))
 }
 
 complete -F _tobri_cli tobri-cli

@@ -10,7 +10,17 @@
 #include <sstream>
 #include <string>
 
+#include "app/page_description.h"
+
 namespace tobri {
+
+// "idea, aes, ...": every page's command, in the window's order.
+inline std::string PageList() {
+  std::string list;
+  for (const PageDescription& page : PageDescriptions())
+    list += (list.empty() ? "" : ", ") + page.command;
+  return list;
+}
 
 struct CliResult {
   int exit_code;

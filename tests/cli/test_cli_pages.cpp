@@ -80,8 +80,10 @@ TEST(CliPages, APagesHelpListsItsButtonsOptionsAndChoices) {
 TEST(CliPages, TheCompletionOffersEveryPageButtonOptionAndChoice) {
   Words commands;
   for (const PageDescription& page : PageDescriptions()) commands.insert(page.command);
-  commands.insert({"--help", "--version"});
+  commands.insert({"batch", "--help", "--version"});
   EXPECT_EQ(Complete("''"), commands);
+  // batch takes a file of requests.
+  EXPECT_EQ(Complete("batch " TOBRI_COMPLETION), Words{TOBRI_COMPLETION});
 
   for (const PageDescription& page : PageDescriptions()) {
     SCOPED_TRACE(page.command);

@@ -38,15 +38,22 @@ TEST(CliRsa, SixteenBitModulusMessageIsUtf8OnStandardError) {
             "dulo (128 bytes)\n");
 }
 
-// Memo1 and Memo2 take at most 300 characters as typed, Edit3 20: the rest is cut off.
-TEST(CliRsa, TypingIsCutToTheFieldLengths) {
-  const std::string m301 = std::string(300, '0') + "7";
-  CliResult r = RunCli("rsa --m " + m301 + " --e 000000000000000000001 --n 01F1 --json");
+// Memo1 and Memo2 take at most 300 characters as typed, Edit3 20: a value at the limit reaches
+// the page whole; one character more is refused, never cut.
+TEST(CliRsa, ValuesUpToTheFieldLengthsReachThePageWhole) {
+  CliResult r =
+      RunCli("rsa --m " + std::string(300, '0') + " --e 00000000000000000001 --n 01F1 --json");
   EXPECT_EQ(r.exit_code, 1);
   nlohmann::json j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["fields"]["Memo1"], std::string(300, '0'));
-  EXPECT_EQ(j["fields"]["Edit3"], std::string(20, '0'));
+  EXPECT_EQ(j["fields"]["Edit3"], "00000000000000000001");
   EXPECT_EQ(j["message"]["text"], "Data Maximo (128 bytes)");
+
+  r = RunCli("rsa --m " + std::string(300, '0') + "7 --e 000000000000000000001 --n 01F1 --json");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "tobri-cli: --m takes at most 300 characters; 301 were given");
 }
 
 TEST(CliRsa, JsonListsEveryFieldAndTheMessage) {

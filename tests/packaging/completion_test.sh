@@ -32,4 +32,6 @@ expect "tobri-cli rsa --width 1" "16"
 expect "tobri-cli calc pow" "powmod"
 expect "tobri-cli sha1 --" "--data --help --json"
 expect "tobri-cli des --data " ""
+expect "tobri-cli b" "batch bitwise bytes"
+expect "tobri-cli batch --h" "--help"
 exit $((failures > 0))

@@ -1,0 +1,105 @@
+#include "cli/batch.h"
+
+#include <algorithm>
+#include <string>
+
+#include "cli/outcome_json.h"
+
+namespace tobri::cli {
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string& TextAt(const Json& value, const std::string& where) {
+  if (!value.is_string()) throw UsageError(where + " must be a string");
+  return value.get_ref<const std::string&>();
+}
+
+const Json& ObjectAt(const Json& value, const std::string& where) {
+  if (!value.is_object()) throw UsageError(where + " must be an object");
+  return value;
+}
+
+// The request's members, each of the type it must have.
+Call CallFromJson(const Json& request) {
+  if (!request.is_object()) throw UsageError("a request is a JSON object");
+  Call call;
+  bool has_page = false;
+  for (const auto& [key, value] : request.items()) {
+    if (key == "page") {
+      call.page = TextAt(value, "\"page\"");
+      has_page = true;
+    } else if (key == "button") {
+      call.button = TextAt(value, "\"button\"");
+    } else if (key == "fields") {
+      for (const auto& [option, texts] : ObjectAt(value, "\"fields\"").items()) {
+        const std::string where = "the value of field " + option;
+        std::vector<std::string>& values = call.fields[option];
+        if (!texts.is_array()) {
+          values.push_back(TextAt(texts, where));
+          continue;
+        }
+        for (const Json& text : texts) values.push_back(TextAt(text, where));
+      }
+    } else if (key == "choices") {
+      for (const auto& [option, text] : ObjectAt(value, "\"choices\"").items())
+        call.choices[option] = TextAt(text, "the value of choice " + option);
+    } else {
+      throw UsageError("unknown member \"" + key +
+                       "\"; a request has page, button, fields and choices");
+    }
+  }
+  if (!has_page) throw UsageError("the request names no page");
+  return call;
+}
+
+bool IsBlank(const std::string& line) {
+  return std::all_of(line.begin(), line.end(),
+                     [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+}
+
+// One line's answer and its exit code.
+int Answer(const std::string& line, long number, const RequestBuilder& builder,
+           nlohmann::ordered_json& answer) {
+  try {
+    const Json request = Json::parse(line);
+    const PageOutcome outcome = RunPage(builder.Build(CallFromJson(request)));
+    answer = OutcomeJson(outcome);
+    answer["exit"] = ExitCode(outcome);
+    return ExitCode(outcome);
+  } catch (const Json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ...": the
+    // column and what went wrong are what help.
+    const std::string what = e.what();
+    const size_t column = what.find("column ");
+    answer = {
+        {"error", "line " + std::to_string(number) + ": not JSON" +
+                      (column == std::string::npos ? ": " + what : " at " + what.substr(column))}};
+  } catch (const UsageError& e) {
+    answer = {{"error", "line " + std::to_string(number) + ": " + e.what()}};
+  }
+  answer["exit"] = kUsageError;
+  return kUsageError;
+}
+
+}  // namespace
+
+int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder) {
+  int highest = 0;
+  std::string line;
+  nlohmann::ordered_json answer;
+  for (long number = 1;; ++number) {
+    // Answers wait in the buffer while more requests are at hand, and go out before the program
+    // would wait for the next: a program that writes a request and reads its answer is served.
+    if (in.rdbuf()->in_avail() <= 0) out.flush();
+    if (!std::getline(in, line)) break;
+    if (IsBlank(line)) continue;
+    highest = std::max(highest, Answer(line, number, builder, answer));
+    out << JsonLine(answer) << '\n';
+  }
+  out.flush();
+  return highest;
+}
+
+}  // namespace tobri::cli

@@ -1,0 +1,23 @@
+// `tobri-cli batch`: one request a line in JSON, one answer a line out, in order.
+//
+//   {"page": "des", "button": "encrypt", "fields": {"data": "...", "key": "..."},
+//    "choices": {"blocks": "1"}}
+//
+// Option names are those of the command line; an option that several fields share takes an
+// array of texts. Each request runs on a fresh page, as one command would; its answer is the
+// object that --json prints plus "exit" (0 or 1), or {"error": "...", "exit": 2} for a line that
+// is no request of a known page, button, option or value. Blank lines are skipped.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+#include "cli/request.h"
+
+namespace tobri::cli {
+
+// Answers every line of `in` on `out`, holding one line at a time, and returns the highest exit
+// code of all answers (0 when there were none).
+int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder);
+
+}  // namespace tobri::cli

@@ -1,0 +1,42 @@
+#include "cli/outcome_json.h"
+
+namespace tobri::cli {
+
+namespace {
+
+const char* MessageType(const vcl::RecordedMessage& message) {
+  switch (message.kind) {
+    case vcl::RecordedMessage::kInformation:
+    case vcl::RecordedMessage::kNotice:
+      return "information";
+    case vcl::RecordedMessage::kError:
+    case vcl::RecordedMessage::kException:
+      return "error";
+    case vcl::RecordedMessage::kPlain:
+      break;
+  }
+  return "plain";
+}
+
+}  // namespace
+
+int ExitCode(const PageOutcome& outcome) {
+  return outcome.message ? 1 : 0;
+}
+
+nlohmann::ordered_json OutcomeJson(const PageOutcome& outcome) {
+  nlohmann::ordered_json out;
+  out["fields"] = nlohmann::ordered_json::object();
+  for (const auto& [name, text] : outcome.fields) out["fields"][name] = text;
+  if (outcome.message)
+    out["message"] = {{"text", outcome.message->text}, {"type", MessageType(*outcome.message)}};
+  else
+    out["message"] = nullptr;
+  return out;
+}
+
+std::string JsonLine(const nlohmann::ordered_json& json) {
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace tobri::cli

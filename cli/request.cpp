@@ -1,0 +1,159 @@
+#include "cli/request.h"
+
+#include <algorithm>
+
+namespace tobri::cli {
+
+namespace {
+
+// "a", "a or b", "a, b or c".
+std::string OneOf(const std::vector<std::string>& words) {
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+std::string Quoted(const std::string& text) {
+  return '"' + text + '"';
+}
+
+std::string Count(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + ' ' + (n == 1 ? one : many);
+}
+
+// An option the page does not have where it was given: maybe the page has it as the other kind.
+UsageError UnknownOption(const PageDescription& page, const std::string& option, const char* kind) {
+  const bool field = std::any_of(page.fields.begin(), page.fields.end(),
+                                 [&](const PageField& f) { return f.option == option; });
+  const bool choice = std::any_of(page.choices.begin(), page.choices.end(),
+                                  [&](const PageChoice& c) { return c.option == option; });
+  if (field || choice)
+    return UsageError(page.command + ": --" + option + " is " + (field ? "a field" : "a choice") +
+                      ", not " + kind);
+  return UsageError(page.command + " has no option --" + option);
+}
+
+}  // namespace
+
+RequestBuilder::RequestBuilder(const std::vector<PageDescription>& pages,
+                               const std::vector<vcl::ControlSpec>& layout)
+    : pages_(pages) {
+  for (const vcl::ControlSpec& spec : layout) controls_.emplace(spec.name, &spec);
+}
+
+std::string RequestBuilder::PageList() const {
+  std::string text = "the pages are";
+  for (const PageDescription& page : pages_)
+    text += (&page == &pages_.front() ? " " : ", ") + page.command;
+  return text;
+}
+
+const PageDescription& RequestBuilder::FindPage(const std::string& command) const {
+  for (const PageDescription& page : pages_)
+    if (page.command == command) return page;
+  throw UsageError("no page called " + Quoted(command) + "; " + PageList());
+}
+
+const PageAction& RequestBuilder::FindAction(const PageDescription& page,
+                                             const std::string& button) const {
+  // A first action without a word is pressed when no word is given.
+  const bool default_action = page.actions.front().word.empty();
+  if (button.empty() && default_action) return page.actions.front();
+  std::vector<std::string> words;
+  for (const PageAction& action : page.actions) {
+    if (action.word.empty()) continue;
+    if (action.word == button) return action;
+    words.push_back(action.word);
+  }
+  if (words.empty())
+    throw UsageError(page.command + " has a single button and takes no button word; " +
+                     Quoted(button) + " was given");
+  if (button.empty()) throw UsageError(page.command + " needs a button: " + OneOf(words));
+  throw UsageError(page.command + " has no button " + Quoted(button) + "; it takes " +
+                   OneOf(words) + (default_action ? ", or none" : ""));
+}
+
+void RequestBuilder::AddFields(const PageDescription& page, const Call& call,
+                               const ReadInput& read_input, PageRequest& request) const {
+  // The call as a whole first: no standard input is read for a call that fails anyway.
+  std::string reads_input;  // the option that reads standard input
+  for (const auto& [option, values] : call.fields) {
+    const auto fields = std::count_if(page.fields.begin(), page.fields.end(),
+                                      [&](const PageField& f) { return f.option == option; });
+    if (fields == 0) throw UnknownOption(page, option, "a field");
+    if (values.size() > static_cast<size_t>(fields))
+      throw UsageError("--" + option + " is given " + std::to_string(values.size()) +
+                       " times; it takes at most " + std::to_string(fields) + ".");
+    for (const std::string& value : values) {
+      if (!read_input || value != "-") continue;
+      if (!reads_input.empty())
+        throw UsageError("standard input can be read once: --" + reads_input + " and --" + option +
+                         " both ask for it");
+      reads_input = option;
+    }
+  }
+  // Then each field, top to bottom, with the next value of its option.
+  std::map<std::string, size_t> used;  // option -> values taken
+  for (const PageField& field : page.fields) {
+    const auto given = call.fields.find(field.option);
+    if (given == call.fields.end() || used[field.option] == given->second.size()) continue;
+    std::string text = given->second[used[field.option]++];
+    if (read_input && text == "-") text = DropFinalLineBreak(read_input());
+    const auto spec = controls_.find(field.control);
+    const vcl::ControlSpec* control = spec == controls_.end() ? nullptr : spec->second;
+    // Counted as the field counts what is typed into it: Latin-1 characters, a memo's line
+    // break as two.
+    const int max_length = control ? control->IntOption("maxlength") : 0;
+    const size_t length = TextAsTyped(control, text).size();
+    if (max_length > 0 && length > static_cast<size_t>(max_length))
+      throw UsageError("--" + field.option + " takes at most " +
+                       Count(static_cast<size_t>(max_length), "character", "characters") + "; " +
+                       std::to_string(length) + (length == 1 ? " was" : " were") + " given");
+    request.typed[field.control] = std::move(text);
+  }
+}
+
+void RequestBuilder::AddChoices(const PageDescription& page, const Call& call,
+                                PageRequest& request) const {
+  for (const auto& [option, value] : call.choices) {
+    const auto choice = std::find_if(page.choices.begin(), page.choices.end(),
+                                     [&](const PageChoice& c) { return c.option == option; });
+    if (choice == page.choices.end()) throw UnknownOption(page, option, "a choice");
+    const auto known = std::find_if(choice->values.begin(), choice->values.end(),
+                                    [&](const PageChoice::Value& v) { return v.value == value; });
+    if (known != choice->values.end()) {
+      if (choice->list.empty())
+        request.radio_clicks.push_back(known->control);
+      else
+        request.list_choices.emplace_back(choice->list, known->control);
+      continue;
+    }
+    std::vector<std::string> values;
+    for (const PageChoice::Value& v : choice->values) values.push_back(v.value);
+    throw UsageError("--" + option + " takes " + OneOf(values) + "; " + Quoted(value) +
+                     " was given");
+  }
+}
+
+PageRequest RequestBuilder::Build(const Call& call, const ReadInput& read_input) const {
+  PageRequest request;
+  request.page = &FindPage(call.page);
+  request.action = &FindAction(*request.page, call.button);
+  // Choices first: a mistake there is found before standard input is read.
+  AddChoices(*request.page, call, request);
+  AddFields(*request.page, call, read_input, request);
+  return request;
+}
+
+std::string DropFinalLineBreak(std::string text) {
+  if (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace tobri::cli
