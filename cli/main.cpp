@@ -106,6 +106,16 @@ std::string TooManyValues(const PageDescription& page, const Parsed& parsed) {
   return "";
 }
 
+// The page's own word on choices it cannot take together; "" when they go together.
+std::string ChoicesClash(const PageDescription& page, const Parsed& parsed, const CLI::App& sub) {
+  if (page.check_choices == nullptr) return "";
+  std::map<std::string, std::string> chosen;
+  for (const auto& choice : page.choices)
+    if (sub.count("--" + choice.option) != 0)
+      chosen[choice.option] = parsed.choices.at(choice.option);
+  return page.check_choices(chosen);
+}
+
 int Report(const PageOutcome& outcome, bool json) {
   const int code = outcome.message ? 1 : 0;
   if (json) {
@@ -156,7 +166,9 @@ int main(int argc, char** argv) {
   for (const PageDescription& page : tobri::PageDescriptions()) {
     const CLI::App* sub = app.get_subcommand(page.command);
     if (!sub->parsed()) continue;
-    if (const std::string error = TooManyValues(page, parsed); !error.empty()) {
+    std::string error = TooManyValues(page, parsed);
+    if (error.empty()) error = ChoicesClash(page, parsed, *sub);
+    if (!error.empty()) {
       std::cerr << "tobri-cli: " << error << "\n" << sub->help("", CLI::AppFormatMode::Normal);
       return kUsageError;
     }
