@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/workbench/byte_text.h"
+#include "app/workbench/lengths.h"
 #include "ciphers/block_cipher.h"
 #include "ciphers/modes.h"
 #include "ciphers/padding.h"
@@ -87,20 +88,6 @@ std::string CheckChosenValues(const std::map<std::string, std::string>& chosen) 
   };
   return PaddingClash(RowNamed<ModeItem>(kModes, value_of("mode", "ecb"), true),
                       RowNamed<PaddingItem>(kPaddings, value_of("padding", "none"), true));
-}
-
-// "8", "16 or 24", "16, 24 or 32", "5 to 16".
-std::string KeyLengthsText(const BlockCipher& cipher) {
-  const std::span<const size_t> lengths = cipher.key_lengths;
-  const size_t first = lengths.front(), last = lengths.back();
-  if (lengths.size() > 3 && last - first + 1 == lengths.size())
-    return std::to_string(first) + " to " + std::to_string(last);
-  std::string text;
-  for (size_t i = 0; i < lengths.size(); ++i) {
-    if (i > 0) text += i + 1 == lengths.size() ? " or " : ", ";
-    text += std::to_string(lengths[i]);
-  }
-  return text;
 }
 
 std::string HexOf(uint8_t byte) {
@@ -206,7 +193,7 @@ void ModesPage::Crypt(CipherDirection direction) {
   if (!key.ok()) return refuse(key.error);
   if (!AcceptsKeyLength(cipher, key.bytes.size()))
     return refuse("The key has " + CountBytes(key.bytes.size()) + "; " + cipher_item.item +
-                  " takes " + KeyLengthsText(cipher) + ".");
+                  " takes " + JoinLengths(cipher.key_lengths) + ".");
   const ReadBytes iv = ReadHex(iv_.Text(), "IV");
   if (!iv.ok()) return refuse(iv.error);
   if (!ModeTakesIv(mode.mode) && !iv.bytes.empty())
