@@ -18,6 +18,7 @@ TForm1::TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       bitwise_(controls, dialogs),
       rsa_(controls, dialogs),
       calculator_(controls, dialogs),
+      modes_(controls, dialogs),
       convert_(controls, dialogs),
       keys_(controls, dialogs),
       mac_(controls, dialogs),
@@ -33,6 +34,7 @@ TForm1::TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
   bitwise_.Register(handlers_);
   rsa_.Register(handlers_);
   calculator_.Register(handlers_);
+  modes_.Register(handlers_);
   convert_.Register(handlers_);
   keys_.Register(handlers_);
   mac_.Register(handlers_);
@@ -45,7 +47,7 @@ const std::vector<PageDescription>& PageDescriptions() {
       DesPageDescription(),     TripleDesPageDescription(), TripleDesCbcPageDescription(),
       Sha1PageDescription(),    RsaPageDescription(),       FlipPageDescription(),
       BytesPageDescription(),   BitwisePageDescription(),   CalculatorPageDescription(),
-      ConvertPageDescription(), KeysPageDescription(), MacPageDescription(),
+      ModesPageDescription(), ConvertPageDescription(), KeysPageDescription(), MacPageDescription(),
       HashPageDescription(),
   };
   return pages;

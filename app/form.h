@@ -18,6 +18,7 @@
 #include "app/workbench/hash_page.h"
 #include "app/workbench/keys_page.h"
 #include "app/workbench/mac_page.h"
+#include "app/workbench/modes_page.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -54,6 +55,7 @@ class TForm1 {
   BitwisePage bitwise_;
   RsaPage rsa_;
   CalculatorPage calculator_;
+  ModesPage modes_;
   ConvertPage convert_;
   KeysPage keys_;
   MacPage mac_;

@@ -4,6 +4,7 @@
 // description and needs no code in a front end.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct PageDescription {
   // Buttons that only rearrange the page in the window (a swap of data and result); a fresh
   // page on the command line has nothing for them to do.
   std::vector<std::string> window_only = {};
+  // Refuses a combination of choices that the page cannot take together, before anything is
+  // typed or pressed: given the values chosen (option -> value; an option left out keeps the
+  // page's initial choice), the sentence that says why, or "" when they go together. Null when
+  // every combination is fine.
+  std::string (*check_choices)(const std::map<std::string, std::string>& chosen) = nullptr;
 };
 
 // Every page, in the window's order.

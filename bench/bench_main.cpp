@@ -57,6 +57,9 @@ const Row kRows[] = {
 constexpr const char* kModesPrefix = "Modes/";
 constexpr double kModesLimit = 500 * kMillisecond;
 constexpr double kAesModesLimit = 100 * kMillisecond;
+// The same jobs through the Modes page's handler, typed and shown as hex ("ModesPage/<cipher>/
+// <mode>", page_bench.cpp), beside the same OpenSSL rows and held to the same limits.
+constexpr const char* kModesPagePrefix = "ModesPage/";
 
 // Page clicks are found by name; every one but the powers and the clicks over a mebibyte of data
 // must answer within 1 ms; those over a mebibyte within 0.5 s.
@@ -188,6 +191,15 @@ int main(int argc, char** argv) {
                                name.size() - ours_suffix.size() - std::string(kModesPrefix).size());
     const std::string theirs = name.substr(0, name.size() - ours_suffix.size()) + "/openssl";
     const bool aes = name.rfind("Modes/AES", 0) == 0;
+    table.Add({job.c_str(), name.c_str(), theirs.c_str(), Check::kMaxTime,
+               aes ? kAesModesLimit : kModesLimit});
+  }
+  for (const std::string& name : reporter.Order()) {
+    if (name.rfind(kModesPagePrefix, 0) != 0) continue;
+    const std::string cipher_mode = name.substr(std::string(kModesPagePrefix).size());
+    const std::string job = "page, 1 MiB " + cipher_mode;
+    const std::string theirs = kModesPrefix + cipher_mode + "/openssl";
+    const bool aes = cipher_mode.rfind("AES", 0) == 0;
     table.Add({job.c_str(), name.c_str(), theirs.c_str(), Check::kMaxTime,
                aes ? kAesModesLimit : kModesLimit});
   }

@@ -136,6 +136,11 @@ void RequestBuilder::AddChoices(const PageDescription& page, const Call& call,
     throw UsageError("--" + option + " takes " + OneOf(values) + "; " + Quoted(value) +
                      " was given");
   }
+  // Choices each valid on their own may still not go together on the page.
+  if (page.check_choices != nullptr) {
+    const std::map<std::string, std::string> chosen(call.choices.begin(), call.choices.end());
+    if (std::string clash = page.check_choices(chosen); !clash.empty()) throw UsageError(clash);
+  }
 }
 
 PageRequest RequestBuilder::Build(const Call& call, const ReadInput& read_input) const {

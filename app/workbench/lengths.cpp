@@ -25,6 +25,9 @@ ReadLength ReadShownLength(std::string_view text, std::string_view what, size_t 
 }
 
 std::string JoinLengths(std::span<const size_t> lengths) {
+  // A long unbroken run reads better as its ends (CAST-128's 5 to 16 bytes).
+  if (lengths.size() > 3 && lengths.back() - lengths.front() + 1 == lengths.size())
+    return std::to_string(lengths.front()) + " to " + std::to_string(lengths.back());
   std::string text;
   for (size_t i = 0; i < lengths.size(); ++i) {
     if (i > 0) text += i + 1 == lengths.size() ? " or " : ", ";

@@ -20,7 +20,7 @@ struct ReadLength {
 ReadLength ReadShownLength(std::string_view text, std::string_view what, size_t fallback,
                            size_t whole);
 
-// "8", "16 or 24", "16, 24 or 32".
+// "8", "16 or 24", "16, 24 or 32"; an unbroken run of more than three as "5 to 16".
 std::string JoinLengths(std::span<const size_t> lengths);
 
 }  // namespace tobri

@@ -21,7 +21,8 @@ namespace {
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // One press: the fields typed first, the controls clicked once beforehand (radio buttons), the
-// button pressed, and the field that must receive a result.
+// button pressed, the field that must receive a result, and the drop-down lists' items chosen
+// beforehand (list, item).
 struct Press {
   Fields fields;
   std::vector<std::string> choices;
@@ -212,6 +213,37 @@ const bool kRegistered = [] {
                  "macresult",
                  {{"macalgorithm", "retail MAC"}, {"macpadding", "method 2"}}},
                 benchmark::kMillisecond);
+
+  // The Modes page on 1 MiB typed as hex, each cipher (and key length) in each mode, named
+  // "ModesPage/<cipher>/<mode>" after the engine's rows in modes_bench.cpp.
+  const struct {
+    const char* name;
+    const char* item;
+    int key_digits;
+    int iv_digits;
+  } ciphers[] = {{"DES", "DES", 16, 16},          {"3DES-2", "3DES", 32, 16},
+                 {"3DES-3", "3DES", 48, 16},      {"AES-128", "AES", 32, 32},
+                 {"AES-256", "AES", 64, 32},      {"IDEA", "IDEA", 32, 16},
+                 {"CAST-128", "CAST-128", 32, 16}};
+  const std::pair<const char*, const char*> modes[] = {{"ECB", "ECB"}, {"CBC", "CBC"},
+                                                       {"CFB", "CFB"}, {"CFB8", "CFB-8"},
+                                                       {"OFB", "OFB"}, {"CTR", "CTR"}};
+  const std::string mebibyte_hex = RandomHex(2 << 20, 17);
+  for (const auto& cipher : ciphers)
+    for (const auto& [mode_name, mode_item] : modes) {
+      const bool ecb = std::string(mode_item) == "ECB";
+      Press press{{{"modekey", RandomHex(cipher.key_digits, 18)},
+                   {"modeiv", ecb ? "" : RandomHex(cipher.iv_digits, 19)},
+                   {"modedata", mebibyte_hex}},
+                  {},
+                  "ButtonModeEncrypt",
+                  "moderesult",
+                  {{"modecipher", cipher.item}, {"modemode", mode_item}}};
+      benchmark::RegisterBenchmark(
+          (std::string("ModesPage/") + cipher.name + "/" + mode_name).c_str(),
+          [press](benchmark::State& state) { RunPress(state, press); })
+          ->Unit(benchmark::kMillisecond);
+    }
   return true;
 }();
 

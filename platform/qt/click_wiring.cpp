@@ -1,6 +1,7 @@
 #include "platform/qt/click_wiring.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QWidget>
 
@@ -8,17 +9,23 @@
 
 namespace vcl {
 
+void EndBusyCursor() {
+  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+}
+
 void ConnectClicks(QWidget& window, const ControlSet& controls, TDialogs& dialogs,
                    ClickHandler click) {
   auto shared = std::make_shared<ClickHandler>(std::move(click));
   for (const auto& control : controls.All()) {
     const std::string& name = control->Name();
     auto deliver = [shared, &dialogs, name] {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
       try {
         (*shared)(name);
       } catch (...) {
         dialogs.ShowException(CurrentExceptionMessage());
       }
+      EndBusyCursor();
     };
     if (dynamic_cast<TComboBox*>(control.get()) != nullptr) {
       auto* combo = window.findChild<QComboBox*>(QString::fromStdString(name));

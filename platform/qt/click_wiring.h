@@ -14,6 +14,11 @@ namespace vcl {
 
 using ClickHandler = std::function<void(const std::string& control)>;
 
+// A press shows a busy cursor until its handler returns: a long one (a mebibyte through a cipher)
+// must not look like a hung window. A message box ends it first, so that no box is shown with a
+// busy cursor over it.
+void EndBusyCursor();
+
 // Connects the click of every button and radio button among `controls` (found in `window` by
 // name) to `click` with the control's name. An exception escaping `click` is shown by
 // `dialogs.ShowException` and the window carries on.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/qt/click_wiring.h"
 #include "platform/qt/glyphs.h"
 #include "platform/qt/qt_text.h"
 
@@ -19,6 +20,7 @@ MessageBoxHook& Hook() {
 }
 
 void Show(MessageBoxRequest request) {
+  EndBusyCursor();
   if (Hook())
     Hook()(request);
   else

@@ -3,8 +3,6 @@
 // seed. Ours encrypts and OpenSSL decrypts ours; OpenSSL encrypts and ours decrypts. Single DES
 // and CAST5 come from OpenSSL's legacy provider. OpenSSL here has no IDEA (see modes_test.cpp).
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <memory>
 #include <optional>
@@ -16,6 +14,7 @@
 #include "ciphers/modes.h"
 #include "ciphers/padding.h"
 #include "tests/ciphers/cipher_test_support.h"
+#include "tests/support/openssl_evp.h"
 
 namespace tobri::testing {
 namespace {
@@ -68,49 +67,10 @@ const EvpCipher EvpCiphers[] = {
 };
 // clang-format on
 
-class OpenSslProviders : public ::testing::Environment {
- public:
-  void SetUp() override {
-    legacy_ = OSSL_PROVIDER_load(nullptr, "legacy");
-    default_ = OSSL_PROVIDER_load(nullptr, "default");
-    ASSERT_NE(legacy_, nullptr) << "OpenSSL's legacy provider is missing";
-    ASSERT_NE(default_, nullptr);
-  }
-  void TearDown() override {
-    OSSL_PROVIDER_unload(legacy_);
-    OSSL_PROVIDER_unload(default_);
-  }
-
- private:
-  OSSL_PROVIDER* legacy_ = nullptr;
-  OSSL_PROVIDER* default_ = nullptr;
-};
-
-const auto* const Providers = ::testing::AddGlobalTestEnvironment(new OpenSslProviders);
-
-// OpenSSL's whole job: fetch, key (a CAST5 key of another length set first), padding on or off,
-// update, final. Empty optional on failure (PKCS#7 that does not check out).
+// OpenSSL's whole job; empty on failure (PKCS#7 that does not check out).
 std::optional<Bytes> OpenSsl(const EvpCipher& c, const Bytes& key, const Bytes& iv, bool pkcs7,
                              CipherDirection direction, const Bytes& in) {
-  std::unique_ptr<EVP_CIPHER, decltype(&EVP_CIPHER_free)> cipher(
-      EVP_CIPHER_fetch(nullptr, c.evp_name, nullptr), EVP_CIPHER_free);
-  if (!cipher) throw std::runtime_error(std::string("no ") + c.evp_name);
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                      EVP_CIPHER_CTX_free);
-  const int enc = direction == kEncrypt ? 1 : 0;
-  EVP_CipherInit_ex(ctx.get(), cipher.get(), nullptr, nullptr, nullptr, enc);
-  EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size()));
-  EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key.data(), iv.empty() ? nullptr : iv.data(), enc);
-  EVP_CIPHER_CTX_set_padding(ctx.get(), pkcs7 ? 1 : 0);
-  Bytes out(in.size() + 32);
-  int n = 0;
-  int tail = 0;
-  if (EVP_CipherUpdate(ctx.get(), out.data(), &n, in.data(), static_cast<int>(in.size())) != 1 ||
-      EVP_CipherFinal_ex(ctx.get(), out.data() + n, &tail) != 1) {
-    return std::nullopt;
-  }
-  out.resize(static_cast<size_t>(n + tail));
-  return out;
+  return EvpCrypt(c.evp_name, key, iv, pkcs7, direction == kEncrypt, in);
 }
 
 Bytes OursEncrypt(const EvpCipher& c, const Bytes& key, const Bytes& iv, Padding padding,

@@ -13,6 +13,7 @@
 #include "fuzz/arith_check.h"
 #include "fuzz/cipher_check.h"
 #include "fuzz/page_check.h"
+#include "fuzz/workbench_check.h"
 
 namespace tobri::fuzz {
 namespace {
@@ -23,10 +24,9 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"fuzz_pages", CheckPageInput},
-    {"fuzz_multiword", CheckMultiwordInput},
-    {"fuzz_digits", CheckDigitsInput},
-    {"fuzz_ciphers", CheckCipherInput},
+    {"fuzz_pages", CheckPageInput},          {"fuzz_multiword", CheckMultiwordInput},
+    {"fuzz_digits", CheckDigitsInput},       {"fuzz_ciphers", CheckCipherInput},
+    {"fuzz_workbench", CheckWorkbenchInput},
 };
 
 // Names the case in test listings instead of dumping its bytes.

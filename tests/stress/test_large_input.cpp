@@ -63,6 +63,8 @@ const std::map<std::string, std::string> kAnswers = {
      "Bytes shown takes a whole number from 1 to 8 (empty for 3); it has 10485758 characters."},
     {"ButtonMacCompute", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
     {"ButtonMacVerify", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
+    {"ButtonModeEncrypt", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
+    {"ButtonModeDecrypt", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
 };
 
 TEST(LargeInput, TenMegabytesInEveryFieldOfEveryPage) {

@@ -1,6 +1,8 @@
 // Clicks on the real buttons: they reach the page handlers, never change another page's fields,
 // and an exception escaping a click is shown while the window carries on.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <map>
@@ -89,6 +91,29 @@ TEST_F(WindowTest, EncryptButtonRunsTheDesPage) {
   EXPECT_EQ(boxes_[1].request.icon, vcl::MessageBoxRequest::Icon::kNone);
   EXPECT_EQ(boxes_[1].request.caption, "tobri");  // the application's name
   EXPECT_EQ(boxes_[1].request.text, "DATA 8 Bytes!!!");
+}
+
+// A press shows a busy cursor while its handler works; a message box ends it before it shows.
+TEST_F(WindowTest, APressShowsABusyCursorButNoBoxDoes) {
+  vcl::ControlSet controls;
+  std::unique_ptr<QWidget> window = vcl::BuildWindow(BuiltinLayout(), PictureData, controls);
+  vcl::QtDialogs dialogs;
+  auto cursor = [] {
+    const QCursor* shown = QApplication::overrideCursor();
+    return shown == nullptr ? "none" : shown->shape() == Qt::WaitCursor ? "busy" : "other";
+  };
+  std::vector<std::string> seen;
+  vcl::ConnectClicks(*window, controls, dialogs, [&](const std::string& control) {
+    seen.push_back(cursor());
+    if (control != "Button8") return;
+    dialogs.MessageDlg("a message", vcl::TMsgDlgType::mtInformation);
+    seen.push_back(cursor());
+  });
+  window->findChild<QAbstractButton*>("Button3")->click();
+  seen.push_back(cursor());
+  window->findChild<QAbstractButton*>("Button8")->click();
+  seen.push_back(cursor());
+  EXPECT_EQ(seen, (std::vector<std::string>{"busy", "none", "busy", "none", "none"}));
 }
 
 // A window wired to a click handler of the test's own, which throws for some buttons.

@@ -1,0 +1,44 @@
+// The Workbench "Modes" page: a whole message through DES, 3DES, AES, IDEA or CAST-128 in ECB,
+// CBC, CFB, CFB-8, OFB or CTR, with padding for the block modes, read and shown as hex, text or
+// Base64.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "app/handler_table.h"
+#include "app/page_description.h"
+#include "ciphers/cipher_direction.h"
+#include "platform/control_set.h"
+#include "platform/dialogs.h"
+
+namespace tobri {
+
+// The most data one press takes.
+inline constexpr size_t kMaxModesDataBytes = size_t{1} << 20;
+
+class ModesPage {
+ public:
+  ModesPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  void Register(HandlerTable& handlers);
+
+ private:
+  void Crypt(CipherDirection direction);
+  void CheckChoices();
+
+  vcl::TComboBox& cipher_;
+  vcl::TComboBox& mode_;
+  vcl::TComboBox& padding_;
+  vcl::TEdit& key_;
+  vcl::TEdit& iv_;
+  vcl::TComboBox& data_format_;
+  vcl::TMemo& data_;
+  vcl::TComboBox& result_format_;
+  vcl::TMemo& result_;
+  vcl::TDialogs& dialogs_;
+};
+
+PageDescription ModesPageDescription();
+
+}  // namespace tobri
