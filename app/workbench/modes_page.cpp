@@ -56,7 +56,10 @@ const PaddingItem kPaddings[] = {
     {"ISO 7816-4", "iso7816", Padding::kIso9797Method2},
 };
 
-const PageChoice::Value kFormats[] = {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}};
+// Built when asked for: descriptions are also read while other files' statics are initialised.
+std::vector<PageChoice::Value> FormatValues() {
+  return {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}};
+}
 
 // The row whose drop-down item (or command-line value) is `text`; the first row when none is,
 // which is what an empty list shows.
@@ -158,14 +161,8 @@ PageDescription ModesPageDescription() {
            {"mode", ChoiceValues<ModeItem>(kModes), "the mode of operation", kMode},
            {"padding", ChoiceValues<PaddingItem>(kPaddings),
             "the padding, for ECB and CBC only (iso7816: one 80 byte, then zeros)", kPadding},
-           {"data-format",
-            {std::begin(kFormats), std::end(kFormats)},
-            "what the data is written in",
-            kDataFormat},
-           {"result-format",
-            {std::begin(kFormats), std::end(kFormats)},
-            "what to write the result in",
-            kResultFormat}},
+           {"data-format", FormatValues(), "what the data is written in", kDataFormat},
+           {"result-format", FormatValues(), "what to write the result in", kResultFormat}},
           {kKey, kIv, kData, kResult},
           {},
           CheckChosenValues};

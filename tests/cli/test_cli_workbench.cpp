@@ -95,7 +95,8 @@ TEST(CliWorkbenchInput, DataFromStandardInput) {
   const CliResult back =
       RunCli(std::string("modes decrypt --mode ofb --result-format text --key ") + kSp800Key +
              " --data " + r.out.substr(0, r.out.size() - 1));
-  EXPECT_EQ(back.out, "line one\nline two\n\n");
+  // Standard input loses its one final line break, as in a shell's command substitution.
+  EXPECT_EQ(back.out, "line one\nline two\n");
 }
 
 TEST(CliWorkbenchInput, JsonShowsEveryFieldOfTheModesPage) {
