@@ -1,5 +1,6 @@
 // tobri-cli: every page of the calculator from a terminal, with the window's exact behaviour.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -117,8 +118,13 @@ Call CallOf(const PageDescription& page, const Parsed& parsed, const CLI::App& s
   return call;
 }
 
+// In large reads: a file piped in may be tens of megabytes.
 std::string ReadStandardInput() {
-  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  std::string text;
+  char buffer[1 << 16];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
+  return text;
 }
 
 int Report(const PageOutcome& outcome, bool json) {

@@ -7,6 +7,14 @@
 
 #include "tests/cli/batch_process.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TOBRI_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOBRI_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace tobri {
 namespace {
 
@@ -43,6 +51,12 @@ long PeakMemoryOfARun(long lines) {
 
 TEST(CliBatchStress, AMillionLinesInTheMemoryOfTenThousand) {
   const long small = PeakMemoryOfARun(10000);
+#ifdef TOBRI_ADDRESS_SANITIZER
+  // The address sanitizer's quarantine and a tenfold slower run say nothing of memory held per
+  // line; the plain build measures it, this one checks the answers of the shorter run.
+  ASSERT_GT(small, 0);
+  GTEST_SKIP() << "the million lines run in the build without sanitizers";
+#endif
   const long large = PeakMemoryOfARun(1000000);
   ASSERT_GT(small, 0);
   ASSERT_GT(large, 0);

@@ -78,6 +78,20 @@ nlohmann::json PageJson(const PageDescription& page, vcl::MemoryForm& form,
   return json;
 }
 
+// Each choice's value as the page shows it: the checked radio button's, or the list's item's.
+std::map<std::string, std::string> ChosenValues(const PageDescription& page,
+                                                const vcl::ControlSet& controls) {
+  std::map<std::string, std::string> chosen;
+  for (const PageChoice& choice : page.choices)
+    for (const PageChoice::Value& value : choice.values) {
+      const bool shown = choice.list.empty()
+                             ? controls.Get<vcl::TRadioButton>(value.control).Checked()
+                             : controls.Get<vcl::TComboBox>(choice.list).Text() == value.control;
+      if (shown) chosen[choice.option] = value.value;
+    }
+  return chosen;
+}
+
 // The built tobri-cli's folder first on the path, so that the line runs as a user pastes it.
 CliResult Paste(const std::string& line) {
   std::string cli = TOBRI_CLI;
@@ -122,7 +136,18 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
       dialogs.Clear();
       for (const std::string& click : action.clicks) form1.Click(click);
       CliResult pasted = Paste(line);
-      fprintf(stderr, "%d %s\n  => %s", pasted.exit_code, line.c_str(), pasted.out.c_str());
+      // Choices the page refuses together are a usage error on the command line, in the
+      // sentence the page shows.
+      const std::string clash = page.check_choices == nullptr
+                                    ? ""
+                                    : page.check_choices(ChosenValues(page, form.Controls()));
+      if (!clash.empty()) {
+        EXPECT_EQ(pasted.exit_code, 2);
+        EXPECT_NE(pasted.err.find(clash), std::string::npos) << pasted.err;
+        ASSERT_FALSE(dialogs.Messages().empty());
+        EXPECT_EQ(dialogs.Messages().front().text, clash);
+        continue;
+      }
       ASSERT_NE(pasted.exit_code, 2) << pasted.err;
       nlohmann::json got = nlohmann::json::parse(pasted.out, nullptr, false);
       ASSERT_FALSE(got.is_discarded()) << pasted.out;
