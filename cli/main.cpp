@@ -1,4 +1,6 @@
 // tobri-cli: every page of the calculator from a terminal, with the window's exact behaviour.
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
@@ -121,6 +123,9 @@ Call CallOf(const PageDescription& page, const Parsed& parsed, const CLI::App& s
 // In large reads: a file piped in may be tens of megabytes.
 std::string ReadStandardInput() {
   std::string text;
+  struct stat file;
+  if (fstat(fileno(stdin), &file) == 0 && S_ISREG(file.st_mode))
+    text.reserve(static_cast<size_t>(file.st_size));
   char buffer[1 << 16];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
@@ -197,9 +202,10 @@ int main(int argc, char** argv) {
     const CLI::App* sub = app.get_subcommand(page.command);
     if (!sub->parsed()) continue;
     try {
-      return Report(
-          tobri::cli::RunPage(builder.Build(CallOf(page, parsed, *sub), ReadStandardInput)),
-          parsed.json);
+      tobri::cli::PageRequest request =
+          builder.Build(CallOf(page, parsed, *sub), ReadStandardInput);
+      request.fields_wanted = parsed.json;
+      return Report(tobri::cli::RunPage(std::move(request)), parsed.json);
     } catch (const UsageError& e) {
       return UsageFailure(e.what(), app, sub);
     }

@@ -107,8 +107,8 @@ void RequestBuilder::AddFields(const PageDescription& page, const Call& call,
     // Counted as the field counts what is typed into it: Latin-1 characters, a memo's line
     // break as two.
     const int max_length = control ? control->IntOption("maxlength") : 0;
-    const size_t length = TextAsTyped(control, text).size();
-    if (max_length > 0 && length > static_cast<size_t>(max_length))
+    const size_t length = max_length > 0 ? TextAsTyped(control, text).size() : 0;
+    if (length > static_cast<size_t>(max_length))
       throw UsageError("--" + field.option + " takes at most " +
                        Count(static_cast<size_t>(max_length), "character", "characters") + "; " +
                        std::to_string(length) + (length == 1 ? " was" : " were") + " given");

@@ -15,20 +15,22 @@ bool IsUtf8(const vcl::ControlSpec* spec) {
 
 }  // namespace
 
-std::string TextAsTyped(const vcl::ControlSpec* control, const std::string& text) {
-  const std::string typed = IsUtf8(control) ? text : Utf8ToLatin1(text);
-  if (control != nullptr && control->kind == vcl::ControlKind::kMemo)
-    return ToMemoLineBreaks(typed);
-  return typed;
+// Taken by value and moved through: a field's text may be tens of megabytes.
+std::string TextAsTyped(const vcl::ControlSpec* control, std::string text) {
+  if (!IsUtf8(control)) text = Utf8ToLatin1(text);
+  const bool memo = control != nullptr && control->kind == vcl::ControlKind::kMemo;
+  const bool breaks = text.find('\n') != std::string::npos || text.find('\r') != std::string::npos;
+  if (memo && breaks) return ToMemoLineBreaks(text);
+  return text;
 }
 
-PageOutcome RunPage(const PageRequest& request) {
+PageOutcome RunPage(PageRequest request) {
   vcl::MemoryDialogs dialogs;
   vcl::MemoryForm form{tobri::BuiltinLayout()};
   TForm1 form1(form.Controls(), dialogs);
 
-  for (const auto& [control, text] : request.typed)
-    form.Type(control, TextAsTyped(form.Spec(control), text));
+  for (auto& [control, text] : request.typed)
+    form.Type(control, TextAsTyped(form.Spec(control), std::move(text)));
   for (const auto& [list, item] : request.list_choices) {
     form.Controls().Get<vcl::TComboBox>(list).SetText(item);
     form1.Click(list);
@@ -44,8 +46,9 @@ PageOutcome RunPage(const PageRequest& request) {
     return IsUtf8(form.Spec(name)) ? text : Latin1ToUtf8(text);
   };
   PageOutcome outcome;
-  for (const std::string& name : request.page->shown)
-    outcome.fields.emplace_back(name, shown_text(name));
+  if (request.fields_wanted)
+    for (const std::string& name : request.page->shown)
+      outcome.fields.emplace_back(name, shown_text(name));
   if (!dialogs.Messages().empty()) {
     outcome.message = dialogs.Messages().front();
     outcome.message->text = Latin1ToUtf8(outcome.message->text);

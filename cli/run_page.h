@@ -19,6 +19,7 @@ struct PageRequest {
   std::vector<std::string> radio_clicks;     // clicked before the action, in order
   // Drop-down list -> the item to select, before the radio clicks.
   std::vector<std::pair<std::string, std::string>> list_choices;
+  bool fields_wanted = true;  // false when only the result and the message are printed
 };
 
 struct PageOutcome {
@@ -29,11 +30,11 @@ struct PageOutcome {
   std::string result;  // UTF-8
 };
 
-PageOutcome RunPage(const PageRequest& request);
+PageOutcome RunPage(PageRequest request);
 
 // The text a field receives when `text` (UTF-8) is typed into it: Latin-1 unless the field holds
 // UTF-8, a memo's lines ending in CR LF. `control` may be null (no such control: the text is
 // only converted).
-std::string TextAsTyped(const vcl::ControlSpec* control, const std::string& text);
+std::string TextAsTyped(const vcl::ControlSpec* control, std::string text);
 
 }  // namespace tobri::cli

@@ -6,6 +6,8 @@
 //   `openssl enc` doing the same block. Target: about the same time (at most 1.5x).
 // - Batch mode: one-block DES requests a second through `tobri-cli batch`, beside one
 //   `tobri-cli des` process per request. Target: at least 20,000 a second.
+// - A digest of a big file: SHA-256 of 64 MiB piped into `tobri-cli hash` as Base64, beside
+//   `sha256sum` reading the bytes. Target: at most twice its time.
 //
 // Each is started once to warm the file cache, then timed kRuns times (a batch kBatchRuns
 // times); the median counts.
@@ -20,9 +22,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +39,9 @@ constexpr int kBatchRequests = 100000;
 constexpr double kBatchLimitPerSecond = 20000;
 constexpr double kWindowLimitMs = 200;
 constexpr double kCliLimitRatio = 1.5;
+// SHA-256 of 64 MiB piped into tobri-cli as Base64, beside sha256sum reading the bytes.
+constexpr size_t kHashBytes = size_t{64} << 20;
+constexpr double kHashLimitRatio = 2;
 constexpr const char* kNoticeTitle = "Yelmar Quindrel @";
 constexpr int kWaitForWindowMs = 10000;
 
@@ -42,11 +49,11 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Starts the program args[0] with no input and its output discarded.
-pid_t Start(const std::vector<std::string>& args) {
+// Starts the program args[0] reading `input` (nothing when empty), its output discarded.
+pid_t Start(const std::vector<std::string>& args, const std::string& input = "") {
   pid_t pid = fork();
   if (pid != 0) return pid;
-  int in = open("/dev/null", O_RDONLY);
+  int in = open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
   int out = open("/dev/null", O_WRONLY);
   if (in < 0 || out < 0) _exit(127);
   dup2(in, STDIN_FILENO);
@@ -60,9 +67,9 @@ pid_t Start(const std::vector<std::string>& args) {
 }
 
 // The whole process, start to exit; negative when it fails.
-double TimeProcess(const std::vector<std::string>& args) {
+double TimeProcess(const std::vector<std::string>& args, const std::string& input = "") {
   Clock::time_point start = Clock::now();
-  pid_t pid = Start(args);
+  pid_t pid = Start(args, input);
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
   double ms = MillisecondsSince(start);
@@ -141,6 +148,38 @@ std::string WriteDesRequests(int count) {
   return std::fclose(file) == 0 ? path : "";
 }
 
+// 64 MiB of bytes in a file and the same as Base64 in another, for the digest row; the two
+// paths, or "" when they cannot be written.
+std::pair<std::string, std::string> WriteHashInputs() {
+  char bytes_path[] = "/tmp/start_time_bytesXXXXXX", text_path[] = "/tmp/start_time_b64XXXXXX";
+  const int bytes_fd = mkstemp(bytes_path), text_fd = mkstemp(text_path);
+  if (bytes_fd < 0 || text_fd < 0) return {"", ""};
+  FILE* bytes = fdopen(bytes_fd, "w");
+  FILE* text = fdopen(text_fd, "w");
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  uint32_t state = 20261215;
+  char group[3], encoded[4];
+  for (size_t done = 0; done < kHashBytes; done += 3) {
+    for (char& byte : group) {
+      state = state * 1664525u + 1013904223u;
+      byte = static_cast<char>(state >> 24);
+    }
+    const size_t take = std::min<size_t>(3, kHashBytes - done);
+    const uint32_t bits = uint32_t{static_cast<uint8_t>(group[0])} << 16 |
+                          (take > 1 ? uint32_t{static_cast<uint8_t>(group[1])} << 8 : 0) |
+                          (take > 2 ? uint32_t{static_cast<uint8_t>(group[2])} : 0);
+    for (int i = 0; i < 4; ++i) encoded[i] = kAlphabet[(bits >> (18 - 6 * i)) & 63];
+    if (take < 3) encoded[3] = '=';
+    if (take < 2) encoded[2] = '=';
+    std::fwrite(group, 1, take, bytes);
+    std::fwrite(encoded, 1, 4, text);
+  }
+  const bool written = std::fclose(bytes) == 0 && std::fclose(text) == 0;
+  if (!written) return {"", ""};
+  return {bytes_path, text_path};
+}
+
 std::string PerSecond(double rate) {
   if (rate < 0) return "error";
   char text[32];
@@ -200,7 +239,18 @@ int main(int argc, char** argv) {
   const double batch_rate = batch_ms > 0 ? kBatchRequests / batch_ms * 1000 : -1;
   const double call_rate = call_ms > 0 ? 1000 / call_ms : -1;
 
+  const auto [hash_bytes, hash_text] = WriteHashInputs();
+  const double hash_ours = hash_text.empty() ? -1 : Median([&, path = hash_text] {
+    return TimeProcess({cli, "hash", "--data-format", "base64", "--data", "-"}, path);
+  });
+  const double hash_theirs = hash_bytes.empty() ? -1 : Median([&, path = hash_bytes] {
+    return TimeProcess({"sha256sum", path});
+  });
+  if (!hash_bytes.empty()) unlink(hash_bytes.c_str());
+  if (!hash_text.empty()) unlink(hash_text.c_str());
+
   bool window_ok = window >= 0 && window <= kWindowLimitMs;
+  bool hash_ok = hash_ours >= 0 && hash_theirs > 0 && hash_ours <= kHashLimitRatio * hash_theirs;
   bool cli_ok = ours >= 0 && theirs >= 0 && ours <= kCliLimitRatio * theirs;
   bool batch_ok = batch_rate >= kBatchLimitPerSecond;
   char ratio[32] = "-";
@@ -223,5 +273,12 @@ int main(int argc, char** argv) {
   std::printf("%-36s %11s %11s %9s %9s  %s\n", "tobri-cli batch DES (process a call)",
               PerSecond(batch_rate).c_str(), PerSecond(call_rate).c_str(), batch_ratio,
               batch_target, batch_ok ? "ok" : "FAIL");
-  return window_ok && cli_ok && batch_ok ? 0 : 1;
+  char hash_ratio[32] = "-", hash_target[16];
+  if (hash_ours >= 0 && hash_theirs > 0)
+    std::snprintf(hash_ratio, sizeof hash_ratio, "%.1fx", hash_ours / hash_theirs);
+  std::snprintf(hash_target, sizeof hash_target, "<= %gx", kHashLimitRatio);
+  std::printf("%-36s %11s %11s %9s %9s  %s\n", "tobri-cli hash 64 MiB Base64 (sha256sum)",
+              Shown(hash_ours).c_str(), Shown(hash_theirs).c_str(), hash_ratio, hash_target,
+              hash_ok ? "ok" : "FAIL");
+  return window_ok && cli_ok && batch_ok && hash_ok ? 0 : 1;
 }
