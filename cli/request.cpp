@@ -80,7 +80,10 @@ void RequestBuilder::AddFields(const PageDescription& page, const Call& call,
                                const ReadInput& read_input, PageRequest& request) const {
   // The call as a whole first: no standard input is read for a call that fails anyway.
   std::string reads_input;  // the option that reads standard input
-  for (const auto& [option, values] : call.fields) {
+  for (const auto& given : call.fields) {
+    // Named copies: clang 14 lets no lambda capture a structured binding.
+    const std::string& option = given.first;
+    const auto& values = given.second;
     const auto fields = std::count_if(page.fields.begin(), page.fields.end(),
                                       [&](const PageField& f) { return f.option == option; });
     if (fields == 0) throw UnknownOption(page, option, "a field");
@@ -118,7 +121,9 @@ void RequestBuilder::AddFields(const PageDescription& page, const Call& call,
 
 void RequestBuilder::AddChoices(const PageDescription& page, const Call& call,
                                 PageRequest& request) const {
-  for (const auto& [option, value] : call.choices) {
+  for (const auto& chosen : call.choices) {
+    const std::string& option = chosen.first;
+    const std::string& value = chosen.second;
     const auto choice = std::find_if(page.choices.begin(), page.choices.end(),
                                      [&](const PageChoice& c) { return c.option == option; });
     if (choice == page.choices.end()) throw UnknownOption(page, option, "a choice");
