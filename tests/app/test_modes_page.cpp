@@ -22,8 +22,8 @@ class ModesPageTest : public PageTest {
     combo.SetText(item);
     ASSERT_EQ(combo.Text(), item) << list;
   }
-  void Setup(const std::string& cipher, const std::string& mode, const std::string& padding,
-             const std::string& key, const std::string& iv) {
+  void Choose(const std::string& cipher, const std::string& mode, const std::string& padding,
+              const std::string& key, const std::string& iv) {
     Choose("modecipher", cipher);
     Choose("modemode", mode);
     Choose("modepadding", padding);
@@ -88,7 +88,7 @@ TEST_F(ModesPageTest, PublishedExamplesBothWays) {
   ASSERT_FALSE(examples.empty());
   for (const Published& e : examples) {
     SCOPED_TRACE(e.name);
-    Setup(e.cipher, e.mode, "none", e.key, e.iv);
+    Choose(e.cipher, e.mode, "none", e.key, e.iv);
     if (e.direction == "encrypt")
       EXPECT_EQ(Encrypt(e.plaintext), e.ciphertext);
     else
@@ -174,7 +174,7 @@ class ModesRefusal : public ModesPageTest, public ::testing::WithParamInterface<
 
 TEST_P(ModesRefusal, ShowsOneMessageAndWritesNoField) {
   const Refusal& r = GetParam();
-  Setup(r.cipher, r.mode, r.padding, r.key, r.iv);
+  Choose(r.cipher, r.mode, r.padding, r.key, r.iv);
   Choose("modedataformat", r.data_format);
   Choose("moderesultformat", r.result_format);
   Type("modedata", r.data);
@@ -193,7 +193,7 @@ TEST_P(ModesRefusal, ShowsOneMessageAndWritesNoField) {
 INSTANTIATE_TEST_SUITE_P(Cases, ModesRefusal, ::testing::ValuesIn(kRefusals), CaseName<Refusal>);
 
 TEST_F(ModesPageTest, MoreThanOneMebibyteIsRefused) {
-  Setup("AES", "CTR", "none", kAesKey, "");
+  Choose("AES", "CTR", "none", kAesKey, "");
   Choose("modedataformat", "text");
   const std::string data((1 << 20) + 1, 'a');
   Type("modedata", data);
@@ -226,7 +226,7 @@ TEST_F(ModesPageTest, PaddingAtEveryLengthAroundTheBlocks) {
           Bytes data(length);
           for (size_t i = 0; i < length; ++i) data[i] = static_cast<uint8_t>(0xA0 + i);
           const std::string iv = std::string(mode) == "CBC" ? std::string(2 * c.block, '5') : "";
-          Setup(c.cipher, mode, padding, c.key, iv);
+          Choose(c.cipher, mode, padding, c.key, iv);
           const std::string sealed = Encrypt(BytesToHex(data));
           const Bytes padded = testing::PadByHand(padding, data, c.block);
           ASSERT_EQ(sealed.size(), 2 * padded.size());
@@ -243,7 +243,7 @@ class BadPadding : public ModesPageTest {
   // Decrypts with `padding` the encryption of `plain` without padding: the message, and the
   // result that must show the decrypted blocks as they are.
   std::string Unpad(const char* padding, const Bytes& plain) {
-    Setup("AES", "CBC", "none", kAesKey, "");
+    Choose("AES", "CBC", "none", kAesKey, "");
     const std::string sealed = Encrypt(BytesToHex(plain));
     Choose("modepadding", padding);
     Choose("moderesultformat", "hex");
@@ -295,7 +295,7 @@ TEST_F(BadPadding, MethodTwoWithoutItsMarker) {
 
 // Bad padding and a result that cannot be text: the one message says both, no field changes.
 TEST_F(BadPadding, AsTextThatIsNotText) {
-  Setup("AES", "ECB", "none", kAesKey, "");
+  Choose("AES", "ECB", "none", kAesKey, "");
   const std::string sealed = Encrypt(std::string(30, 'F') + "11");
   Choose("modepadding", "PKCS#7");
   Choose("moderesultformat", "text");
@@ -310,7 +310,7 @@ TEST_F(BadPadding, AsTextThatIsNotText) {
 }
 
 TEST_F(ModesPageTest, TextAndBase64InAndOut) {
-  Setup("CAST-128", "CBC", "PKCS#7", "0123456712345678", "");
+  Choose("CAST-128", "CBC", "PKCS#7", "0123456712345678", "");
   Choose("modedataformat", "text");
   Choose("moderesultformat", "Base64");
   Type("modedata", "Grüße\r\naus Tobri");
@@ -333,16 +333,16 @@ TEST_F(ModesPageTest, TextAndBase64InAndOut) {
 
 // An empty IV is a block of zeros; the key's length picks the variant.
 TEST_F(ModesPageTest, EmptyIvIsZerosAndKeyLengthPicksTheVariant) {
-  Setup("AES", "CBC", "none", kAesKey, "");
+  Choose("AES", "CBC", "none", kAesKey, "");
   const std::string with_empty = Encrypt("00112233445566778899AABBCCDDEEFF");
   Type("modeiv", "00000000 00000000 00000000 00000000");
   EXPECT_EQ(Encrypt("00112233445566778899AABBCCDDEEFF"), with_empty);
   // 3DES with K1 = K2 = K3 is single DES, in either key length.
-  Setup("DES", "ECB", "none", "0123456789ABCDEF", "");
+  Choose("DES", "ECB", "none", "0123456789ABCDEF", "");
   const std::string des = Encrypt("4E6F772069732074");
-  Setup("3DES", "ECB", "none", "0123456789ABCDEF0123456789ABCDEF", "");
+  Choose("3DES", "ECB", "none", "0123456789ABCDEF0123456789ABCDEF", "");
   EXPECT_EQ(Encrypt("4E6F772069732074"), des);
-  Setup("3DES", "ECB", "none", "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF", "");
+  Choose("3DES", "ECB", "none", "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF", "");
   EXPECT_EQ(Encrypt("4E6F772069732074"), des);
   EXPECT_EQ(des, "3FA40E8A984D4815");  // FIPS 81's ECB example
 }
@@ -359,7 +359,7 @@ TEST_F(ModesPageTest, IdeaRoundTripsInEveryModeAndPadding) {
         SCOPED_TRACE(::testing::Message() << mode << " " << padding << " " << length);
         Bytes data(length);
         for (size_t i = 0; i < length; ++i) data[i] = static_cast<uint8_t>(i * 37);
-        Setup("IDEA", mode, padding, key, std::string(mode) == "ECB" ? "" : "F0E1D2C3B4A59687");
+        Choose("IDEA", mode, padding, key, std::string(mode) == "ECB" ? "" : "F0E1D2C3B4A59687");
         const std::string sealed = Encrypt(BytesToHex(data));
         if (length > 0) {
           EXPECT_NE(sealed.substr(0, 2 * length), BytesToHex(data));
