@@ -109,7 +109,8 @@ TEST_F(KeysPageTest, PublishedZeroPlaintextRowsAreCheckValues) {
   int rows = 0;
   for (const auto& group : des["groups"]) {
     for (const auto& row : group["cases"]) {
-      if (row["plaintext"] != "0000000000000000") continue;
+      // Rows of other shapes (a chained test of many steps) have no plaintext of their own.
+      if (!row.contains("plaintext") || row["plaintext"] != "0000000000000000") continue;
       EXPECT_EQ(CheckValue(row["key"], "8"), row["ciphertext"]) << row["key"];
       ++rows;
     }
