@@ -96,6 +96,14 @@ ReadBytes ReadBytesAs(ByteFormat format, std::string_view text, std::string_view
       for (size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
           out.bytes.push_back(static_cast<uint8_t>(text[i]));
+      // The window's fields always hold UTF-8; other bytes can only come from the command line,
+      // and would not come back out as the same text.
+      const size_t bad = FindInvalidUtf8(out.bytes.data(), out.bytes.size());
+      if (bad != kValidUtf8)
+        return {{},
+                std::string(what) + " is not valid UTF-8 text: byte " + std::to_string(bad + 1) +
+                    " of " + std::to_string(out.bytes.size()) + " is " + HexByte(out.bytes[bad]) +
+                    ". Give bytes like these as hex or Base64."};
       return out;
     }
     case ByteFormat::kBase64: {

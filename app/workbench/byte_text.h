@@ -27,8 +27,8 @@ struct ReadBytes {
 // `what` names the field in messages ("Key", "Data").
 ReadBytes ReadHex(std::string_view text, std::string_view what);
 
-// Text is taken as its UTF-8 bytes, with CR LF line breaks read as LF; Base64 skips blanks and
-// line breaks.
+// Text is taken as its UTF-8 bytes, with CR LF line breaks read as LF (bytes that are not UTF-8
+// are refused); Base64 skips blanks and line breaks.
 ReadBytes ReadBytesAs(ByteFormat format, std::string_view text, std::string_view what);
 
 struct WrittenText {

@@ -32,6 +32,8 @@ const ReadCase kReadCases[] = {
     {ByteFormat::kText, "abc", "616263", ""},
     {ByteFormat::kText, "a\r\nb\nc\r", "610A620A630D", ""},
     {ByteFormat::kText, "é", "C3A9", ""},
+    {ByteFormat::kText, "ab\xFF", "",
+     "Data is not valid UTF-8 text: byte 3 of 3 is FF. Give bytes like these as hex or Base64."},
     {ByteFormat::kBase64, "Zm9v\r\nYmE=", "666F6F6261", ""},
     {ByteFormat::kBase64, "Zm9v!", "", "Data: '!' at position 5 is not a Base64 character."},
     {ByteFormat::kBase64, "Zm=9", "",
