@@ -6,14 +6,7 @@
 #include <thread>
 
 #include "tests/cli/batch_process.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TOBRI_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOBRI_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "tests/support/sanitizer.h"
 
 namespace tobri {
 namespace {

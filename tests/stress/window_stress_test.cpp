@@ -16,15 +16,8 @@
 #include "fuzz/page_check.h"
 #include "fuzz/page_rules.h"
 #include "platform/layout.h"
+#include "tests/support/sanitizer.h"
 #include "tests/window/window_fixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TOBRI_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOBRI_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace tobri {
 namespace {
