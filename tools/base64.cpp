@@ -27,13 +27,6 @@ int SextetOf(char c) {
   return value == 64 ? -1 : value;
 }
 
-Base64Decoded Refuse(Base64Decoded::Status status, size_t position) {
-  Base64Decoded out;
-  out.status = status;
-  out.position = position;
-  return out;
-}
-
 bool IsSkipped(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -60,51 +53,89 @@ std::string EncodeBase64(const uint8_t* bytes, size_t length) {
 
 Base64Decoded DecodeBase64(std::string_view text) {
   Base64Decoded out;
-  out.bytes.reserve(text.size() / 4 * 3);
-  uint32_t group = 0;
-  size_t in_group = 0;  // characters of the current group seen, padding included
-  size_t padding = 0;
-  size_t first_pad = 0;
-  for (size_t pos = 0; pos < text.size(); ++pos) {
-    const char c = text[pos];
+  out.bytes.reserve(text.size() / 4 * 3 + 3);
+  Base64Decoder decoder;
+  out.status = decoder.Feed(text, out.bytes);
+  if (out.status == Base64Decoded::kOk) out.status = decoder.Finish(out.bytes);
+  if (out.status == Base64Decoded::kIncomplete) out.leftover = 1;
+  if (out.status != Base64Decoded::kOk) out.bytes.clear();
+  out.position = decoder.position();
+  return out;
+}
+
+Base64Decoded::Status Base64Decoder::Refuse(Base64Decoded::Status status, size_t position) {
+  status_ = status;
+  position_ = position;
+  return status;
+}
+
+Base64Decoded::Status Base64Decoder::Feed(std::string_view piece, std::vector<uint8_t>& out) {
+  if (status_ != Base64Decoded::kOk) return status_;
+  const size_t start = out.size();
+  out.resize(start + piece.size() / 4 * 3 + 3);
+  uint8_t* write = out.data() + start;
+  const size_t offset = offset_;
+  offset_ += piece.size();
+  for (size_t pos = 0; pos < piece.size(); ++pos) {
+    // Most of a long text is whole groups of four alphabet characters: one test for all four.
+    while (in_group_ == 0 && padding_ == 0 && pos + 4 <= piece.size()) {
+      const uint32_t a = kSextets.value[static_cast<unsigned char>(piece[pos])];
+      const uint32_t b = kSextets.value[static_cast<unsigned char>(piece[pos + 1])];
+      const uint32_t c = kSextets.value[static_cast<unsigned char>(piece[pos + 2])];
+      const uint32_t d = kSextets.value[static_cast<unsigned char>(piece[pos + 3])];
+      if ((a | b | c | d) >= 64) break;
+      const uint32_t group = a << 18 | b << 12 | c << 6 | d;
+      *write++ = static_cast<uint8_t>(group >> 16);
+      *write++ = static_cast<uint8_t>(group >> 8);
+      *write++ = static_cast<uint8_t>(group);
+      pos += 4;
+    }
+    if (pos == piece.size()) break;
+    const char c = piece[pos];
     if (IsSkipped(c)) continue;
+    if (closed_) {
+      Refuse(c == '=' ? Base64Decoded::kEarlyPadding : Base64Decoded::kBadCharacter, offset + pos);
+      break;
+    }
     if (c == '=') {
       // Padding completes a group of two or three characters, and nothing follows it.
-      if (in_group < 2 || padding + in_group >= 4) return Refuse(Base64Decoded::kEarlyPadding, pos);
-      if (padding++ == 0) first_pad = pos;
-      if (in_group + padding == 4) {
-        for (size_t pos2 = pos + 1; pos2 < text.size(); ++pos2)
-          if (!IsSkipped(text[pos2]))
-            return Refuse(
-                text[pos2] == '=' ? Base64Decoded::kEarlyPadding : Base64Decoded::kBadCharacter,
-                pos2);
+      if (in_group_ < 2) {
+        Refuse(Base64Decoded::kEarlyPadding, offset + pos);
+        break;
       }
+      if (padding_++ == 0) first_pad_ = offset + pos;
+      closed_ = in_group_ + padding_ == 4;
       continue;
     }
     const int sextet = SextetOf(c);
-    if (sextet < 0) return Refuse(Base64Decoded::kBadCharacter, pos);
-    if (padding > 0) return Refuse(Base64Decoded::kEarlyPadding, first_pad);
-    group = group << 6 | static_cast<uint32_t>(sextet);
-    if (++in_group == 4) {
-      out.bytes.push_back(static_cast<uint8_t>(group >> 16));
-      out.bytes.push_back(static_cast<uint8_t>(group >> 8));
-      out.bytes.push_back(static_cast<uint8_t>(group));
-      group = 0;
-      in_group = 0;
+    if (sextet < 0 || padding_ > 0) {
+      Refuse(sextet < 0 ? Base64Decoded::kBadCharacter : Base64Decoded::kEarlyPadding,
+             sextet < 0 ? offset + pos : first_pad_);
+      break;
+    }
+    group_ = group_ << 6 | static_cast<uint32_t>(sextet);
+    if (++in_group_ == 4) {
+      *write++ = static_cast<uint8_t>(group_ >> 16);
+      *write++ = static_cast<uint8_t>(group_ >> 8);
+      *write++ = static_cast<uint8_t>(group_);
+      group_ = 0;
+      in_group_ = 0;
     }
   }
-  if (in_group == 1) {
-    out.status = Base64Decoded::kIncomplete;
-    out.leftover = 1;
-    out.bytes.clear();
-    return out;
+  out.resize(static_cast<size_t>(write - out.data()));
+  return status_;
+}
+
+Base64Decoded::Status Base64Decoder::Finish(std::vector<uint8_t>& out) {
+  if (status_ != Base64Decoded::kOk) return status_;
+  if (in_group_ == 1) return Refuse(Base64Decoded::kIncomplete, offset_);
+  if (in_group_ >= 2) {
+    const uint32_t group = group_ << 6 * (4 - in_group_);
+    out.push_back(static_cast<uint8_t>(group >> 16));
+    if (in_group_ == 3) out.push_back(static_cast<uint8_t>(group >> 8));
   }
-  if (in_group >= 2) {
-    group <<= 6 * (4 - in_group);
-    out.bytes.push_back(static_cast<uint8_t>(group >> 16));
-    if (in_group == 3) out.bytes.push_back(static_cast<uint8_t>(group >> 8));
-  }
-  return out;
+  in_group_ = 0;
+  return status_;
 }
 
 }  // namespace tobri

@@ -28,4 +28,29 @@ struct Base64Decoded {
 // may be left off; then the last group holds 2 or 3 characters.
 Base64Decoded DecodeBase64(std::string_view text);
 
+// The same decoding of a text that comes in pieces (a file read a buffer at a time): the pieces
+// may break anywhere, even inside a group, and give the bytes and the refusal of the whole text.
+class Base64Decoder {
+ public:
+  // Appends the bytes of the groups the piece completes to out, and stops at the first fault;
+  // once refused, the text stays refused.
+  Base64Decoded::Status Feed(std::string_view piece, std::vector<uint8_t>& out);
+  // Appends the bytes of an unfinished last group.
+  Base64Decoded::Status Finish(std::vector<uint8_t>& out);
+  // The fault's offset in the whole text (for kBadCharacter and kEarlyPadding).
+  size_t position() const { return position_; }
+
+ private:
+  Base64Decoded::Status Refuse(Base64Decoded::Status status, size_t position);
+
+  size_t offset_ = 0;  // characters of the text before the current piece
+  uint32_t group_ = 0;
+  size_t in_group_ = 0;  // characters of the current group seen, padding not included
+  size_t padding_ = 0;
+  size_t first_pad_ = 0;
+  bool closed_ = false;  // padding completed the last group: only blanks may follow
+  Base64Decoded::Status status_ = Base64Decoded::kOk;
+  size_t position_ = 0;
+};
+
 }  // namespace tobri

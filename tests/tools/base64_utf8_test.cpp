@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cuts.h"
 #include "tools/base64.h"
 #include "tools/utf8.h"
 
@@ -75,6 +76,40 @@ TEST(Base64, DecodingRefusesWhatIsNotBase64) {
       EXPECT_EQ(decoded.bytes, Bytes(c.bytes)) << c.text;
     } else if (c.status != Base64Decoded::kIncomplete) {
       EXPECT_EQ(decoded.position, c.position) << c.text;
+    }
+  }
+}
+
+// A text read a buffer at a time breaks anywhere: between the two pieces of every cut, and in
+// pieces of one character, the decoder gives what the whole text gives.
+Base64Decoded DecodeInPieces(const std::string& text, const std::vector<size_t>& cuts) {
+  Base64Decoded out;
+  Base64Decoder decoder;
+  size_t from = 0;
+  for (size_t cut : cuts) {
+    out.status = decoder.Feed(std::string_view(text).substr(from, cut - from), out.bytes);
+    from = cut;
+  }
+  out.status = decoder.Feed(std::string_view(text).substr(from), out.bytes);
+  if (out.status == Base64Decoded::kOk) out.status = decoder.Finish(out.bytes);
+  out.position = decoder.position();
+  return out;
+}
+
+TEST(Base64, PiecesDecodeAsTheWholeText) {
+  std::vector<std::string> texts = {"Zm9vYmFyYmF6\r\ncXV4", "Zg=\r\n=", "Zg==\n", "Zm9vYg"};
+  for (const DecodeCase& c : kDecodeCases) texts.emplace_back(c.text);
+  for (const std::string& text : texts) {
+    const Base64Decoded whole = DecodeBase64(text);
+    for (const std::vector<size_t>& cuts : ::testing::WaysToCut(text.size())) {
+      const Base64Decoded pieces = DecodeInPieces(text, cuts);
+      const std::string where = text + " cut at " + ::testing::PrintToString(cuts);
+      ASSERT_EQ(pieces.status, whole.status) << where;
+      if (whole.status == Base64Decoded::kOk) {
+        EXPECT_EQ(pieces.bytes, whole.bytes) << where;
+      } else if (whole.status != Base64Decoded::kIncomplete) {
+        EXPECT_EQ(pieces.position, whole.position) << where;
+      }
     }
   }
 }
