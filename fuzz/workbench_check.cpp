@@ -5,6 +5,7 @@
 
 #include "app/builtin_layout.h"
 #include "app/form.h"
+#include "app/workbench/byte_reader.h"
 #include "app/workbench/byte_text.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/page_check.h"
@@ -160,6 +161,28 @@ std::string CheckConvertRoundTrip(Session& s) {
   return "";
 }
 
+// A field's text read in pieces cut where the input says: the bytes and the message of the whole.
+std::string CheckReadInPieces(FuzzInput& in, const std::string& text) {
+  const ByteFormat format = static_cast<ByteFormat>(in.Choice(3));
+  const ReadBytes whole = ReadBytesAs(format, text, "Data");
+  ByteReader reader(format, "Data");
+  std::vector<uint8_t> bytes;
+  auto keep = [&bytes](std::span<const uint8_t> more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+  };
+  for (size_t from = 0; from < text.size();) {
+    const size_t length = 1 + in.Choice(std::min<size_t>(text.size() - from, 64));
+    keep(reader.Feed(std::string_view(text).substr(from, length)));
+    from += length;
+  }
+  keep(reader.Finish());
+  if (reader.error() != whole.error)
+    return "read in pieces: \"" + reader.error() + "\", whole: \"" + whole.error + "\"";
+  if (whole.ok() && bytes != whole.bytes)
+    return "read in pieces: " + Hex(bytes) + ", whole: " + Hex(whole.bytes);
+  return "";
+}
+
 }  // namespace
 
 std::string CheckWorkbenchInput(const uint8_t* data, size_t size) {
@@ -175,6 +198,10 @@ std::string CheckWorkbenchInput(const uint8_t* data, size_t size) {
     if (std::string failure = s.Click(list); !failure.empty()) return failure;
   }
   for (const std::string& field : page.fields) s.Type(field, FieldText(in));
+  if (!page.fields.empty()) {
+    const std::string text = s.Text(page.fields[in.Choice(page.fields.size())]);
+    if (std::string failure = CheckReadInPieces(in, text); !failure.empty()) return failure;
+  }
   const std::string& button = page.buttons[in.Choice(page.buttons.size())];
   std::string message;
   if (std::string failure = s.Click(button, &message); !failure.empty()) return failure;

@@ -44,6 +44,9 @@ WrittenText WriteBytesAs(ByteFormat format, const std::vector<uint8_t>& bytes);
 // `text` (a whole UTF-8 sequence), counted in characters from 1.
 std::string NotAMessage(std::string_view what, std::string_view text, size_t pos,
                         std::string_view kind);
+// The same sentence for a character already found, at `position` counted from 1.
+std::string NotAMessageAt(std::string_view what, std::string_view character, size_t position,
+                          std::string_view kind);
 
 // "1 byte", "16 bytes".
 std::string CountBytes(size_t count);

@@ -2,7 +2,9 @@
 // messages of what they refuse.
 #include <gtest/gtest.h>
 
+#include "app/workbench/byte_reader.h"
 #include "app/workbench/byte_text.h"
+#include "tests/support/cuts.h"
 #include "tests/support/hex.h"
 
 namespace tobri {
@@ -40,6 +42,24 @@ const ReadCase kReadCases[] = {
      "Data: the padding '=' at position 3 comes before the end of the Base64 text."},
     {ByteFormat::kBase64, "Zm9vY", "",
      "Data: Base64 comes in groups of 4 characters; the last group has only 1."},
+    // Shapes whose parts a piece may end between.
+    {ByteFormat::kHex, "0 0", "00", ""},
+    {ByteFormat::kHex, "ab 0x\xE2\x82\xAC", "",
+     "Data: '\xE2\x82\xAC' at position 6 is not a hex digit."},
+    {ByteFormat::kText, "a\r\r\nb\xE2\x82\xAC", "610D0A62E282AC", ""},
+    {ByteFormat::kText, "ab\xE2\x82", "",
+     "Data is not valid UTF-8 text: byte 3 of 4 is E2. Give bytes like these as hex or Base64."},
+    {ByteFormat::kText,
+     "\xE2\x82"
+     "A\r\n",
+     "",
+     "Data is not valid UTF-8 text: byte 1 of 4 is E2. Give bytes like these as hex or Base64."},
+    {ByteFormat::kBase64, "Zg=\r\n=", "66", ""},
+    {ByteFormat::kBase64, "Zg== Zg", "", "Data: 'Z' at position 6 is not a Base64 character."},
+    {ByteFormat::kBase64, "Zm9v\xE2\x82\xAC", "",
+     "Data: '\xE2\x82\xAC' at position 5 is not a Base64 character."},
+    {ByteFormat::kBase64, "Zg=A", "",
+     "Data: the padding '=' at position 3 comes before the end of the Base64 text."},
 };
 
 TEST(ByteText, ReadsForgivinglyAndRefusesWithPosition) {
@@ -48,6 +68,41 @@ TEST(ByteText, ReadsForgivinglyAndRefusesWithPosition) {
     EXPECT_EQ(read.error, c.error) << c.text;
     if (read.ok()) {
       EXPECT_EQ(BytesToHex(read.bytes), c.hex) << c.text;
+    }
+  }
+}
+
+// A long text is read a buffer at a time, and a buffer may end anywhere: between the two pieces
+// of every cut, and in pieces of one byte, the reader gives the bytes and the message of the
+// whole text.
+ReadBytes ReadInPieces(const ReadCase& c, const std::vector<size_t>& cuts) {
+  ByteReader reader(c.format, "Data");
+  ReadBytes out;
+  auto keep = [&out](std::span<const uint8_t> bytes) {
+    out.bytes.insert(out.bytes.end(), bytes.begin(), bytes.end());
+  };
+  const std::string_view text = c.text;
+  size_t from = 0;
+  for (size_t cut : cuts) {
+    keep(reader.Feed(text.substr(from, cut - from)));
+    from = cut;
+  }
+  keep(reader.Feed(text.substr(from)));
+  keep(reader.Finish());
+  out.error = reader.error();
+  return out;
+}
+
+TEST(ByteText, ReadsInPiecesAsWhole) {
+  for (const ReadCase& c : kReadCases) {
+    const size_t size = std::string_view(c.text).size();
+    for (const std::vector<size_t>& cuts : ::testing::WaysToCut(size)) {
+      const ReadBytes read = ReadInPieces(c, cuts);
+      const std::string where = std::string(c.text) + " cut at " + ::testing::PrintToString(cuts);
+      EXPECT_EQ(read.error, c.error) << where;
+      if (read.ok()) {
+        EXPECT_EQ(BytesToHex(read.bytes), c.hex) << where;
+      }
     }
   }
 }
