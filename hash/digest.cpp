@@ -60,4 +60,31 @@ bool ComputeDigest(DigestAlgorithm algorithm, const uint8_t* data, size_t length
   return ok;
 }
 
+DigestStream::DigestStream(DigestAlgorithm algorithm) : algorithm_(algorithm) {
+  const DigestEntry& entry = Entry(algorithm);
+  if (entry.evp_name == nullptr) return;
+  EVP_MD* md = EVP_MD_fetch(nullptr, entry.evp_name, nullptr);
+  context_ = EVP_MD_CTX_new();
+  failed_ = md == nullptr || context_ == nullptr || EVP_DigestInit_ex2(context_, md, nullptr) != 1;
+  EVP_MD_free(md);
+}
+
+DigestStream::~DigestStream() {
+  EVP_MD_CTX_free(context_);
+}
+
+void DigestStream::Update(const uint8_t* data, size_t length) {
+  if (failed_ || length == 0) return;
+  if (context_ == nullptr)
+    whole_.insert(whole_.end(), data, data + length);
+  else
+    failed_ = EVP_DigestUpdate(context_, data, length) != 1;
+}
+
+bool DigestStream::Finish(uint8_t* digest) {
+  if (failed_) return false;
+  if (context_ == nullptr) return ComputeDigest(algorithm_, whole_.data(), whole_.size(), digest);
+  return EVP_DigestFinal_ex(context_, digest, nullptr) == 1;
+}
+
 }  // namespace tobri

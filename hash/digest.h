@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+struct evp_md_ctx_st;  // libcrypto's EVP_MD_CTX
 
 namespace tobri {
 
@@ -38,5 +41,25 @@ const DigestInfo& DescribeDigest(DigestAlgorithm algorithm);
 // digest. data may be null when length is 0. False only if libcrypto fails (or for SHA-1, data
 // of 4 GiB or more).
 bool ComputeDigest(DigestAlgorithm algorithm, const uint8_t* data, size_t length, uint8_t* digest);
+
+// The same digest of a message given in parts, for messages too long to hold whole. (SHA-1's
+// engine hashes whole messages: its parts are gathered.)
+class DigestStream {
+ public:
+  explicit DigestStream(DigestAlgorithm algorithm);
+  ~DigestStream();
+  DigestStream(const DigestStream&) = delete;
+  DigestStream& operator=(const DigestStream&) = delete;
+
+  void Update(const uint8_t* data, size_t length);
+  // Writes the digest, as ComputeDigest does, and false where it would fail. Call it once.
+  bool Finish(uint8_t* digest);
+
+ private:
+  DigestAlgorithm algorithm_;
+  evp_md_ctx_st* context_ = nullptr;  // null for SHA-1, or when libcrypto failed
+  bool failed_ = false;
+  std::vector<uint8_t> whole_;  // SHA-1's message
+};
 
 }  // namespace tobri

@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 #include <openssl/params.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -158,6 +159,29 @@ TEST(Digest, AgreesWithOpenSslAroundTheBlockEdges) {
       ASSERT_EQ(BytesToHex(OurDigest(a, data)), BytesToHex(OpenSslDigest(a, data)))
           << DescribeDigest(a).name << " length " << length << " seed " << RandomSeed;
     }
+  }
+}
+
+// A message given in parts of every length from 0 to a block and a half, which start and end
+// anywhere in a block, has the digest of the whole.
+TEST(Digest, InPartsAsWhole) {
+  std::mt19937_64 rng(RandomSeed);
+  for (DigestAlgorithm a : AllDigests) {
+    const size_t block = DescribeDigest(a).block_bytes;
+    const Bytes data = RandomBytes(rng, 5 * block + 3);
+    for (size_t part = 1; part <= block + block / 2; ++part) {
+      DigestStream stream(a);
+      for (size_t at = 0; at < data.size(); at += part)
+        stream.Update(data.data() + at, std::min(part, data.size() - at));
+      Bytes digest(DescribeDigest(a).digest_bytes);
+      ASSERT_TRUE(stream.Finish(digest.data()));
+      ASSERT_EQ(BytesToHex(digest), BytesToHex(OurDigest(a, data)))
+          << DescribeDigest(a).name << " parts of " << part << " seed " << RandomSeed;
+    }
+    DigestStream empty(a);
+    Bytes digest(DescribeDigest(a).digest_bytes);
+    ASSERT_TRUE(empty.Finish(digest.data()));
+    EXPECT_EQ(BytesToHex(digest), BytesToHex(OurDigest(a, {}))) << DescribeDigest(a).name;
   }
 }
 
