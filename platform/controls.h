@@ -5,7 +5,9 @@
 // is UTF-8. A memo's text has CR LF between its lines.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -22,6 +24,10 @@ class TControl {
   // An edit's or memo's text; the caption of a label, button, radio button or page.
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
+  // The same text in pieces, front to back, for a page that reads a text too long to copy whole.
+  virtual void ReadText(const std::function<void(std::string_view piece)>& take) const {
+    take(Text());
+  }
 
  private:
   std::string name_;

@@ -1,6 +1,7 @@
 #include "platform/memory/memory_form.h"
 
 #include <map>
+#include <utility>
 
 namespace vcl {
 
@@ -24,18 +25,47 @@ void MemoryDialogs::ShowException(const std::string& message) {
 
 namespace {
 
+// A control whose text may still wait in its source.
+class TypedFrom {
+ public:
+  virtual void TypeFrom(TextSource source) = 0;
+
+ protected:
+  ~TypedFrom() = default;
+};
+
 template <class Base>
-class MemoryControl final : public Base, public MemoryWrites {
+class MemoryControl final : public Base, public MemoryWrites, public TypedFrom {
  public:
   MemoryControl(const std::string& name, const std::string& text) : Base(name), text_(text) {}
-  std::string Text() const override { return text_; }
+  std::string Text() const override {
+    if (source_) text_ = ReadAll(std::exchange(source_, nullptr));
+    return text_;
+  }
   void SetText(const std::string& text) override {
+    source_ = nullptr;
     text_ = text;
+    ++writes;
+  }
+  void ReadText(const std::function<void(std::string_view)>& take) const override {
+    if (!source_) {
+      take(text_);
+      return;
+    }
+    const TextSource source = std::exchange(source_, nullptr);
+    std::string piece;
+    while (source(piece)) take(piece);
+  }
+  void TypeFrom(TextSource source) override {
+    text_.clear();
+    source_ = std::move(source);
     ++writes;
   }
 
  private:
-  std::string text_;
+  // Reading the text from the source is still reading it: the source is drained on demand.
+  mutable std::string text_;
+  mutable TextSource source_;
 };
 
 class MemoryRadio final : public TRadioButton {
@@ -130,6 +160,12 @@ std::unique_ptr<TControl> MakeControl(const ControlSpec& spec, RadioGroups& grou
 
 }  // namespace
 
+std::string ReadAll(const TextSource& source) {
+  std::string text, piece;
+  while (source(piece)) text += piece;
+  return text;
+}
+
 MemoryForm::MemoryForm(const std::vector<ControlSpec>& layout) : specs_(&layout) {
   AddControls();
 }
@@ -167,6 +203,15 @@ void MemoryForm::Type(const std::string& name, const std::string& text) {
     control.SetText(text.substr(0, static_cast<size_t>(max_length)));
   else
     control.SetText(text);
+}
+
+void MemoryForm::TypeFrom(const std::string& name, TextSource source) {
+  const ControlSpec* spec = Spec(name);
+  auto* control = dynamic_cast<TypedFrom*>(&controls_.Get<TControl>(name));
+  if (control == nullptr || (spec != nullptr && spec->IntOption("maxlength") > 0))
+    Type(name, ReadAll(source));
+  else
+    control->TypeFrom(std::move(source));
 }
 
 }  // namespace vcl

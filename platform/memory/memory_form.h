@@ -2,6 +2,7 @@
 // with no display. Used by the tests and the command line.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ class MemoryDialogs final : public TDialogs {
   std::vector<RecordedMessage> messages_;
 };
 
+// A text too long to hold twice (a file read a buffer at a time): each call replaces `piece`
+// with the next piece, and returns false, the piece empty, at the end.
+using TextSource = std::function<bool(std::string& piece)>;
+
+// The whole text of a source.
+std::string ReadAll(const TextSource& source);
+
 // How often a text was set on an in-memory control since it was built.
 struct MemoryWrites {
   int writes = 0;
@@ -56,6 +64,10 @@ class MemoryForm {
   // What a user's typing or pasting leaves in a field: the text, cut to the field's maximum
   // length when it has one. (A handler's writes are not cut.)
   void Type(const std::string& name, const std::string& text);
+  // Typing of a text that is read only when a page reads the field: in one piece after another
+  // when the page reads it with ReadText, which then leaves the field empty (the pieces are not
+  // kept); whole when the page asks for Text(). A field with a maximum length is typed whole.
+  void TypeFrom(const std::string& name, TextSource source);
 
   // How often the control's text was set since the form was built (Type included): tells a
   // click that wrote a field from one that left it alone, even when the text stayed the same.

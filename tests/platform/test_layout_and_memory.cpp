@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/exceptions.h"
 #include "platform/layout.h"
 #include "platform/memory/memory_form.h"
@@ -91,6 +95,42 @@ TEST(MemoryForm, TypingIsCutToTheMaximumLengthButHandlerWritesAreNot) {
   form.Controls().Get<TMemo>("M").SetText("ABCDE");
   EXPECT_EQ(form.Controls().Get<TMemo>("M").Text(), "ABCDE");
   EXPECT_EQ(form.Writes("M"), 2);
+}
+
+// A source that gives `pieces` one after the other, and counts how many it gave.
+struct Pieces {
+  std::vector<std::string> pieces;
+  std::shared_ptr<size_t> given = std::make_shared<size_t>(0);
+  bool operator()(std::string& piece) const {
+    piece = *given < pieces.size() ? pieces[(*given)++] : "";
+    return !piece.empty();
+  }
+};
+
+TEST(MemoryForm, TypedFromASourceTheFieldIsReadInPiecesOrWhole) {
+  MemoryForm form(
+      ParseLayout("memo M P 0 0 1 1 \"\"\nmemo N P 0 0 1 1 \"\"\n"
+                  "memo L P 0 0 1 1 \"\" maxlength=3\n"));
+  const Pieces source{{"AB", "CD", "E"}};
+  form.TypeFrom("M", source);
+  EXPECT_EQ(*source.given, 0u) << "read before a page reads the field";
+  EXPECT_EQ(form.Writes("M"), 1);
+  std::vector<std::string> read;
+  form.Controls().Get<TMemo>("M").ReadText(
+      [&read](std::string_view piece) { read.emplace_back(piece); });
+  EXPECT_EQ(read, (std::vector<std::string>{"AB", "CD", "E"}));
+  EXPECT_EQ(form.Controls().Get<TMemo>("M").Text(), "") << "pieces read are not kept";
+
+  form.TypeFrom("N", Pieces{{"AB", "CD"}});
+  EXPECT_EQ(form.Controls().Get<TMemo>("N").Text(), "ABCD");
+  EXPECT_EQ(form.Controls().Get<TMemo>("N").Text(), "ABCD");
+  read.clear();
+  form.Controls().Get<TMemo>("N").ReadText(
+      [&read](std::string_view piece) { read.emplace_back(piece); });
+  EXPECT_EQ(read, (std::vector<std::string>{"ABCD"}));
+
+  form.TypeFrom("L", Pieces{{"AB", "CD"}});
+  EXPECT_EQ(form.Controls().Get<TMemo>("L").Text(), "ABC") << "a maximum length still cuts";
 }
 
 }  // namespace
