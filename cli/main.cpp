@@ -1,5 +1,4 @@
 // tobri-cli: every page of the calculator from a terminal, with the window's exact behaviour.
-#include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -120,16 +119,11 @@ Call CallOf(const PageDescription& page, const Parsed& parsed, const CLI::App& s
   return call;
 }
 
-// In large reads: a file piped in may be tens of megabytes.
-std::string ReadStandardInput() {
-  std::string text;
-  struct stat file;
-  if (fstat(fileno(stdin), &file) == 0 && S_ISREG(file.st_mode))
-    text.reserve(static_cast<size_t>(file.st_size));
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
-  return text;
+// Standard input a megabyte at a time: a piped file of many megabytes need not be held whole.
+bool ReadStandardInput(std::string& piece) {
+  piece.resize(size_t{1} << 20);
+  piece.resize(std::fread(piece.data(), 1, piece.size(), stdin));
+  return !piece.empty();
 }
 
 int Report(const PageOutcome& outcome, bool json) {

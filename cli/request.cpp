@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/input_pieces.h"
+
 namespace tobri::cli {
 
 namespace {
@@ -104,12 +106,19 @@ void RequestBuilder::AddFields(const PageDescription& page, const Call& call,
     const auto given = call.fields.find(field.option);
     if (given == call.fields.end() || used[field.option] == given->second.size()) continue;
     std::string text = given->second[used[field.option]++];
-    if (read_input && text == "-") text = DropFinalLineBreak(read_input());
     const auto spec = controls_.find(field.control);
     const vcl::ControlSpec* control = spec == controls_.end() ? nullptr : spec->second;
     // Counted as the field counts what is typed into it: Latin-1 characters, a memo's line
     // break as two.
     const int max_length = control ? control->IntOption("maxlength") : 0;
+    if (read_input && text == "-") {
+      if (max_length == 0) {
+        request.input_control = field.control;
+        request.input = WithoutFinalLineBreak(read_input);
+        continue;
+      }
+      text = DropFinalLineBreak(vcl::ReadAll(read_input));
+    }
     const size_t length = max_length > 0 ? TextAsTyped(control, text).size() : 0;
     if (length > static_cast<size_t>(max_length))
       throw UsageError("--" + field.option + " takes at most " +

@@ -30,8 +30,8 @@ struct Call {
   std::map<std::string, std::string> choices;  // option -> value
 };
 
-// Reads standard input whole; the builder calls it for a field whose value is "-".
-using ReadInput = std::function<std::string()>;
+// Standard input, a piece at a time, for a field whose value is "-".
+using ReadInput = vcl::TextSource;
 
 class RequestBuilder {
  public:
@@ -41,7 +41,8 @@ class RequestBuilder {
 
   // Throws UsageError for an unknown page, button, option or choice value, more values than an
   // option has fields, a second field reading standard input, or a text longer than its field
-  // takes. Without `read_input`, "-" is a field's text like any other.
+  // takes. Without `read_input`, "-" is a field's text like any other. Standard input is read
+  // here for a field with a maximum length; for any other it is left to the page.
   PageRequest Build(const Call& call, const ReadInput& read_input = nullptr) const;
 
   // "the pages are idea, aes, ...": for messages that name a page that is not there.

@@ -2,6 +2,7 @@
 
 #include "app/builtin_layout.h"
 #include "app/form.h"
+#include "cli/input_pieces.h"
 #include "cli/latin1.h"
 
 namespace tobri::cli {
@@ -24,6 +25,23 @@ std::string TextAsTyped(const vcl::ControlSpec* control, std::string text) {
   return text;
 }
 
+namespace {
+
+// Standard input goes to its field a piece at a time when the page may read it so: when the field
+// holds UTF-8 and is not shown afterwards. Otherwise it is read whole and typed.
+void TypeInput(vcl::MemoryForm& form, PageRequest& request) {
+  const vcl::ControlSpec* spec = form.Spec(request.input_control);
+  vcl::TextSource input = std::move(request.input);
+  if (request.fields_wanted || !IsUtf8(spec)) {
+    form.Type(request.input_control, TextAsTyped(spec, vcl::ReadAll(input)));
+    return;
+  }
+  if (spec->kind == vcl::ControlKind::kMemo) input = WithMemoLineBreaks(std::move(input));
+  form.TypeFrom(request.input_control, std::move(input));
+}
+
+}  // namespace
+
 PageOutcome RunPage(PageRequest request) {
   vcl::MemoryDialogs dialogs;
   vcl::MemoryForm form{tobri::BuiltinLayout()};
@@ -31,6 +49,7 @@ PageOutcome RunPage(PageRequest request) {
 
   for (auto& [control, text] : request.typed)
     form.Type(control, TextAsTyped(form.Spec(control), std::move(text)));
+  if (!request.input_control.empty()) TypeInput(form, request);
   for (const auto& [list, item] : request.list_choices) {
     form.Controls().Get<vcl::TComboBox>(list).SetText(item);
     form1.Click(list);

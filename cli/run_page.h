@@ -20,6 +20,10 @@ struct PageRequest {
   // Drop-down list -> the item to select, before the radio clicks.
   std::vector<std::pair<std::string, std::string>> list_choices;
   bool fields_wanted = true;  // false when only the result and the message are printed
+  // The field that standard input fills (a control name, empty for none), and that input without
+  // its final line break, read when the page reads the field.
+  std::string input_control;
+  vcl::TextSource input;
 };
 
 struct PageOutcome {

@@ -1,5 +1,6 @@
 #include "app/workbench/hash_page.h"
 
+#include "app/workbench/byte_reader.h"
 #include "app/workbench/byte_text.h"
 #include "hash/digest.h"
 
@@ -72,19 +73,28 @@ void HashPage::Hash() {
   for (const AlgorithmItem& entry : kAlgorithms)
     if (item == entry.item) chosen = &entry;
 
-  const ReadBytes data = ReadBytesAs(ByteFormatNamed(format_.Text()), data_.Text(), "Data");
-  if (!data.ok()) {
-    dialogs_.MessageDlg(data.error, vcl::TMsgDlgType::mtInformation);
+  // Read and hashed a piece at a time: the data may be a file of 64 MiB, given as text.
+  ByteReader reader(ByteFormatNamed(format_.Text()), "Data");
+  DigestStream stream(chosen->algorithm);
+  size_t count = 0;
+  auto hash = [&](std::span<const uint8_t> bytes) {
+    count += bytes.size();
+    if (count <= kMaxHashedBytes) stream.Update(bytes.data(), bytes.size());
+  };
+  data_.ReadText([&](std::string_view piece) { hash(reader.Feed(piece)); });
+  hash(reader.Finish());
+  if (!reader.ok()) {
+    dialogs_.MessageDlg(reader.error(), vcl::TMsgDlgType::mtInformation);
     return;
   }
-  if (data.bytes.size() > kMaxHashedBytes) {
-    dialogs_.MessageDlg("Data has " + CountBytes(data.bytes.size()) +
-                            "; the page hashes at most 64 MiB (67108864 bytes).",
-                        vcl::TMsgDlgType::mtInformation);
+  if (count > kMaxHashedBytes) {
+    dialogs_.MessageDlg(
+        "Data has " + CountBytes(count) + "; the page hashes at most 64 MiB (67108864 bytes).",
+        vcl::TMsgDlgType::mtInformation);
     return;
   }
   uint8_t digest[MaxDigestBytes];
-  if (!ComputeDigest(chosen->algorithm, data.bytes.data(), data.bytes.size(), digest)) {
+  if (!stream.Finish(digest)) {
     dialogs_.MessageDlg(std::string(DescribeDigest(chosen->algorithm).name) +
                             " is not available from the crypto library on this system.",
                         vcl::TMsgDlgType::mtError);

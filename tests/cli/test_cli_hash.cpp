@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/workbench/byte_text.h"
+#include "hash/digest.h"
 #include "tests/cli/cli_runner.h"
+#include "tools/base64.h"
 
 namespace tobri {
 namespace {
@@ -70,6 +73,55 @@ TEST(CliHash, RefusedDataExitsOneWithTheMessage) {
   EXPECT_EQ(j["fields"]["hashdata"], "616");
   EXPECT_EQ(j["fields"]["hashresult"], "");
   EXPECT_EQ(j["message"]["text"], "Data has 3 hex digits; whole bytes need an even number.");
+}
+
+// Standard input of several megabytes is read a megabyte at a time: the pieces' edges fall inside
+// Base64 groups, line breaks and characters, and the digest and the messages are those of the
+// whole text, which --json (it shows the field) still reads whole.
+std::string Sha256Of(const std::string& bytes) {
+  uint8_t digest[32];
+  EXPECT_TRUE(ComputeDigest(DigestAlgorithm::kSha256,
+                            reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), digest));
+  return WriteBytesAs(ByteFormat::kHex, {digest, digest + 32}).text;
+}
+
+std::string JsonDigest(const std::string& arguments, const std::string& input) {
+  const CliResult r = RunCli(arguments + " --json", input);
+  return nlohmann::json::parse(r.out)["fields"]["hashresult"].get<std::string>();
+}
+
+TEST(CliHash, LongStandardInputReadInPieces) {
+  const size_t mib = size_t{1} << 20;
+  std::string bytes(3 * mib + 7, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 2654435761u >> 13);
+  std::string wrapped;
+  const std::string base64 =
+      EncodeBase64(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  for (size_t at = 0; at < base64.size(); at += 76) wrapped += base64.substr(at, 76) + "\n";
+  const std::string arguments = "hash --data-format base64 --data -";
+  EXPECT_EQ(RunCli(arguments, wrapped).out, Sha256Of(bytes) + "\n");
+  EXPECT_EQ(JsonDigest(arguments, wrapped), Sha256Of(bytes));
+
+  // Text: a CR LF split between the first two megabytes, a lone CR, the final CR LF dropped.
+  std::string text(2 * mib, 'a');
+  text[mib - 1] = '\r';
+  text[mib] = '\n';
+  text[mib + 5] = '\r';
+  text += "\xC3\xA9\r\n";
+  std::string read = text.substr(0, text.size() - 2);
+  read.replace(mib - 1, 2, "\n");
+  read[mib + 4] = '\n';
+  const std::string text_arguments = "hash --data-format text --data -";
+  EXPECT_EQ(RunCli(text_arguments, text).out, Sha256Of(read) + "\n");
+  EXPECT_EQ(JsonDigest(text_arguments, text), Sha256Of(read));
+
+  // A refusal far into the input names its place in the whole text.
+  std::string hex(3 * mib, '0');
+  hex[mib + mib / 2] = 'g';
+  const CliResult r = RunCli("hash --data -", hex);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "Data: 'g' at position " + std::to_string(mib + mib / 2 + 1) +
+                       " is not a hex digit.\n");
 }
 
 TEST(CliHash, UnknownAlgorithmIsAUsageError) {

@@ -90,13 +90,19 @@ TEST_P(RequestBuilderCases, FieldsTypedOrTheMistake) {
   const RequestBuilder builder(kPages, kLayout);
   Call call{"ceremony", "", {{"component", c.components}}, {}};
   int reads = 0;
-  const ReadInput read_input = [&reads] {
-    ++reads;
-    return std::string("FROM INPUT\r\n");
+  const ReadInput read_input = [&reads](std::string& piece) {
+    piece = reads++ == 0 ? "FROM INPUT\r\n" : "";
+    return !piece.empty();
   };
   try {
     const PageRequest request = builder.Build(call, c.reads_input ? read_input : nullptr);
-    EXPECT_EQ(request.typed, c.typed);
+    // A field without a maximum length reads standard input only when the page reads it.
+    std::map<std::string, std::string> typed = request.typed;
+    if (!request.input_control.empty()) {
+      EXPECT_EQ(reads, 0);
+      typed[request.input_control] = vcl::ReadAll(request.input);
+    }
+    EXPECT_EQ(typed, c.typed);
     EXPECT_EQ(request.page, &kPages.front());
     EXPECT_EQ(request.action, &kPages.front().actions.front());
   } catch (const UsageError& e) {
