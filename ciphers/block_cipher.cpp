@@ -6,6 +6,8 @@
 #include <array>
 #include <type_traits>
 
+#include "ciphers/aes_ni.h"
+
 namespace tobri {
 namespace {
 
@@ -35,6 +37,17 @@ void RunBlocks(const CipherSchedule& schedule, const uint8_t* in, uint8_t* out, 
   Run(schedule.*Member, in, out, blocks);
 }
 
+// AES on the processor's AES instructions where it has them, else on the T-tables; both read the
+// same prepared schedule, so a schedule serves either.
+template <auto WithInstructions, auto WithTables>
+void RunAesBlocks(const CipherSchedule& schedule, const uint8_t* in, uint8_t* out, size_t blocks) {
+  if (AesNiAvailable()) {
+    WithInstructions(schedule.aes, in, out, blocks);
+  } else {
+    WithTables(schedule.aes, in, out, blocks);
+  }
+}
+
 }  // namespace
 
 const BlockCipher DesCipher = {
@@ -58,8 +71,8 @@ const BlockCipher AesCipher = {
     AesBlockBytes,
     AesKeyLengths,
     PrepareKey<AesKeyLengths, &CipherSchedule::aes, AesTtPrepareKey>,
-    RunBlocks<&CipherSchedule::aes, AesTtEncryptBlocks>,
-    RunBlocks<&CipherSchedule::aes, AesTtDecryptBlocks>,
+    RunAesBlocks<AesNiEncryptBlocks, AesTtEncryptBlocks>,
+    RunAesBlocks<AesNiDecryptBlocks, AesTtDecryptBlocks>,
 };
 const BlockCipher IdeaCipher = {
     "IDEA",

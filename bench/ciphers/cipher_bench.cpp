@@ -1,6 +1,7 @@
 // Blocks encrypted with a fresh key schedule, the way every click runs an engine, measured beside
 // OpenSSL's low-level calls doing the same job (key set-up included), so that the ratio survives
-// a noisy machine. Triple DES is the pages' own two-key EDE over DesCryptBlock.
+// a noisy machine. Triple DES is the pages' own two-key EDE over DesCryptBlock. Last, AES's two
+// block engines one block at a time on a prepared schedule, the way CFB-8 calls them.
 #include <benchmark/benchmark.h>
 #include <openssl/aes.h>
 #include <openssl/cast.h>
@@ -9,6 +10,8 @@
 #include <cstdint>
 
 #include "ciphers/aes.h"
+#include "ciphers/aes_ni.h"
+#include "ciphers/aes_tt.h"
 #include "ciphers/cast128.h"
 #include "ciphers/des.h"
 #include "ciphers/idea.h"
@@ -123,6 +126,48 @@ void BM_OpenSslAes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenSslAes)->Name("Aes/openssl");
+
+// One block a call on a prepared schedule of state.range(0) key bytes, each block the last one's
+// output, as CFB-8 runs AES once for every byte of a message: the T-tables beside the processor's
+// AES instructions and OpenSSL's AES_encrypt.
+void BM_AesOneBlock(benchmark::State& state, decltype(&AesTtEncryptBlocks) encrypt_blocks) {
+  if (encrypt_blocks == AesNiEncryptBlocks && !AesNiAvailable()) {
+    state.SkipWithError("this processor has no AES instructions");
+    return;
+  }
+  uint8_t key[32];
+  for (int i = 0; i < 32; ++i) key[i] = static_cast<uint8_t>(i);
+  AesTtSchedule schedule;
+  AesTtPrepareKey(key, static_cast<size_t>(state.range(0)), schedule);
+  uint8_t block[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                       0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
+  for (auto _ : state) {
+    encrypt_blocks(schedule, block, block, 1);
+    benchmark::DoNotOptimize(block);
+  }
+}
+BENCHMARK_CAPTURE(BM_AesOneBlock, tables, AesTtEncryptBlocks)
+    ->Name("AesBlock/tables")
+    ->Arg(16)
+    ->Arg(32);
+BENCHMARK_CAPTURE(BM_AesOneBlock, instructions, AesNiEncryptBlocks)
+    ->Name("AesBlock/instructions")
+    ->Arg(16)
+    ->Arg(32);
+
+void BM_OpenSslAesOneBlock(benchmark::State& state) {
+  uint8_t key[32];
+  for (int i = 0; i < 32; ++i) key[i] = static_cast<uint8_t>(i);
+  AES_KEY schedule;
+  AES_set_encrypt_key(key, static_cast<int>(8 * state.range(0)), &schedule);
+  uint8_t block[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                       0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
+  for (auto _ : state) {
+    AES_encrypt(block, block, &schedule);
+    benchmark::DoNotOptimize(block);
+  }
+}
+BENCHMARK(BM_OpenSslAesOneBlock)->Name("AesBlock/openssl")->Arg(16)->Arg(32);
 
 // Decryption also builds the inverse subkey table, with an extended Euclid per multiplicative key.
 void BM_IdeaCryptBlock(benchmark::State& state) {

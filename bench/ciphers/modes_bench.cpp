@@ -1,7 +1,8 @@
 // One mebibyte through every cipher and mode of the block-cipher interface, key schedule
 // included, beside OpenSSL's EVP interface doing the same job where it has the combination
 // (single DES and CAST5 from its legacy provider; it has no IDEA and no DES or CAST5 CTR here).
-// Named "Modes/<cipher>/<mode>/tobri" and ".../openssl"; bench_main.cpp pairs them.
+// Named "Modes/<cipher>/<mode>/tobri" and ".../openssl"; bench_main.cpp pairs them. AES CFB-8
+// also runs on the T-table engine alone ("AesTablesModes/..."), beside the engine AesCipher picks.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ciphers/aes_tt.h"
 #include "ciphers/modes.h"
 
 namespace tobri {
@@ -71,6 +73,32 @@ const ModeJob Jobs[] = {
 };
 // clang-format on
 
+// AES on the T-tables whatever the processor has, as AesCipher ran before it took the AES
+// instructions where there are some: CFB-8, one block for every byte, shows the difference most.
+void AesTablesEncrypt(const CipherSchedule& schedule, const uint8_t* in, uint8_t* out,
+                      size_t blocks) {
+  AesTtEncryptBlocks(schedule.aes, in, out, blocks);
+}
+
+void AesTablesDecrypt(const CipherSchedule& schedule, const uint8_t* in, uint8_t* out,
+                      size_t blocks) {
+  AesTtDecryptBlocks(schedule.aes, in, out, blocks);
+}
+
+const BlockCipher AesTablesCipher = {"AES",
+                                     AesCipher.block_bytes,
+                                     AesCipher.key_lengths,
+                                     AesCipher.prepare_key,
+                                     AesTablesEncrypt,
+                                     AesTablesDecrypt};
+
+// clang-format off
+const ModeJob AesTablesJobs[] = {
+    {"AES-128", &AesTablesCipher, 16, CipherMode::kCfb8, "CFB8", nullptr},
+    {"AES-256", &AesTablesCipher, 32, CipherMode::kCfb8, "CFB8", nullptr},
+};
+// clang-format on
+
 std::vector<uint8_t> Pattern(size_t n) {
   std::vector<uint8_t> bytes(n);
   for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + 7);
@@ -123,6 +151,11 @@ const bool Registered = [] {
       benchmark::RegisterBenchmark((name + "/openssl").c_str(), Theirs, job)
           ->Unit(benchmark::kMillisecond);
     }
+  }
+  // Named apart from "Modes/", whose AES rows are held to the page's target.
+  for (const ModeJob& job : AesTablesJobs) {
+    const std::string name = std::string("AesTablesModes/") + job.cipher_name + "/" + job.mode_name;
+    benchmark::RegisterBenchmark(name.c_str(), Ours, job)->Unit(benchmark::kMillisecond);
   }
   return true;
 }();

@@ -35,7 +35,8 @@ struct CipherCase {
 
 void PrintTo(const CipherCase& c, std::ostream* os);
 
-// The rows of every group of file for which keep(group name) holds.
+// The rows of every group of file for which keep(group name) holds; a row without a key of its
+// own takes its group's (aes_modes.json).
 std::vector<CipherCase> LoadCipherCases(const std::string& file,
                                         const std::function<bool(const std::string&)>& keep);
 
@@ -140,10 +141,16 @@ void CheckKnownAnswer(const CipherCase& c) {
 using BlocksFunction = std::function<void(const Bytes& key, const uint8_t* in, uint8_t* out,
                                           size_t blocks, CipherDirection direction)>;
 
-// `count` random keys (of the lengths given, biased) and one to four random blocks each, both
-// directions: tested gives what reference gives. A failure names the seed, key and data.
+// The known-answer check of an engine over whole blocks: all the row's blocks in one call, both
+// directions, out of place and in place.
+void CheckBlocksKnownAnswer(const BlocksFunction& run, const CipherCase& c, size_t block_bytes);
+
+// `count` random keys (of the lengths given, biased) and one to max_blocks random blocks each,
+// both directions: tested gives what reference gives, out of place and in place, its data at an
+// offset of 0 to 15 bytes from where the allocator puts it. A failure names the seed, key and data.
 void CompareBlockEngines(const BlocksFunction& reference, const BlocksFunction& tested,
-                         const std::vector<size_t>& key_lengths, size_t block_bytes, int count);
+                         const std::vector<size_t>& key_lengths, size_t block_bytes, int count,
+                         size_t max_blocks = 4);
 
 // Random bytes biased towards the hard shapes: whole runs of 00 or FF bytes and single 00/01/FF
 // bytes among random ones.
