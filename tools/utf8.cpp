@@ -55,4 +55,15 @@ size_t FindInvalidUtf8(const uint8_t* bytes, size_t length) {
   return kValidUtf8;
 }
 
+size_t FinishedUtf8Length(const uint8_t* bytes, size_t length) {
+  for (size_t back = 1; back <= 3 && back <= length; ++back) {
+    const uint8_t byte = bytes[length - back];
+    if (byte >= 0x80 && byte <= 0xBF) continue;
+    // A lead byte without a rule is wrong already: left in, for the check to find.
+    const LeadRule* rule = RuleFor(byte);
+    return rule != nullptr && static_cast<size_t>(rule->length) > back ? length - back : length;
+  }
+  return length;
+}
+
 }  // namespace tobri

@@ -21,23 +21,6 @@ bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Where the bytes end that can be checked now: before a last UTF-8 sequence that the next piece
-// may still finish. A sequence that is wrong already is left in, for the check to find.
-size_t FinishedSequencesEnd(const std::vector<uint8_t>& bytes) {
-  const size_t size = bytes.size();
-  for (size_t back = 1; back <= 3 && back <= size; ++back) {
-    const uint8_t byte = bytes[size - back];
-    if ((byte & 0xC0) == 0x80) continue;
-    const size_t length = byte >= 0xF8   ? 1
-                          : byte >= 0xF0 ? 4
-                          : byte >= 0xE0 ? 3
-                          : byte >= 0xC0 ? 2
-                                         : 1;
-    return length > back ? size - back : size;
-  }
-  return size;
-}
-
 }  // namespace
 
 ByteReader::ByteReader(ByteFormat format, std::string_view what) : format_(format), what_(what) {}
@@ -152,7 +135,7 @@ void ByteReader::FeedText(std::string_view piece, bool last) {
   }
   if (last && pending_cr_) ready_.push_back('\r');
   if (!refused_) {
-    const size_t end = last ? ready_.size() : FinishedSequencesEnd(ready_);
+    const size_t end = last ? ready_.size() : FinishedUtf8Length(ready_.data(), ready_.size());
     const size_t bad = FindInvalidUtf8(ready_.data(), end);
     if (bad == kValidUtf8) {
       text_bytes_ += end;

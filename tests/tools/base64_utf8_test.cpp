@@ -144,5 +144,25 @@ TEST(Utf8, FindsTheFirstByteOfABadSequence) {
         << "case of " << c.bytes.size() << " bytes, first " << (c.bytes.empty() ? 0 : c.bytes[0]);
 }
 
+// Read in pieces, a text is checked up to a last sequence the next piece may finish; a sequence
+// that is wrong already is left in for the check.
+TEST(Utf8, FinishedLengthHoldsBackOnlyAnUnfinishedLastSequence) {
+  const std::pair<std::vector<uint8_t>, size_t> kCases[] = {
+      {{}, 0},
+      {{'a', 'b'}, 2},
+      {{'a', 0xC3}, 1},
+      {{'a', 0xC3, 0xA9}, 3},
+      {{'a', 0xE2, 0x82}, 1},
+      {{0xF0, 0x9F, 0x98}, 0},
+      {{0xF0, 0x9F, 0x98, 0x80}, 4},
+      {{'a', 0x80, 0x80, 0x80}, 4},  // no lead byte in reach: for the check
+      {{0xE2, 'a'}, 2},              // broken by the 'a': for the check
+      {{'a', 0xFF}, 2},              // no sequence starts with FF
+  };
+  for (const auto& [bytes, finished] : kCases)
+    EXPECT_EQ(FinishedUtf8Length(bytes.data(), bytes.size()), finished)
+        << ::testing::PrintToString(bytes);
+}
+
 }  // namespace
 }  // namespace tobri
