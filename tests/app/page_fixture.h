@@ -37,6 +37,19 @@ class PageTest : public ::testing::Test {
   }
   const std::vector<vcl::RecordedMessage::Kind>& LastKinds() const { return kinds_; }
 
+  // The one message shown since the last call, or how many there were.
+  std::string OnlyMessage() {
+    const std::vector<std::string> messages = TakeMessages();
+    return messages.size() == 1 ? messages[0] : std::to_string(messages.size()) + " messages";
+  }
+  // The message shown since the last call is `expected`; none when `expected` is empty.
+  void ExpectMessage(const std::string& expected) {
+    if (expected.empty())
+      EXPECT_TRUE(TakeMessages().empty());
+    else
+      EXPECT_EQ(OnlyMessage(), expected);
+  }
+
   vcl::MemoryDialogs dialogs_;
   vcl::MemoryForm form_{tobri::BuiltinLayout()};
   TForm1 form1_{form_.Controls(), dialogs_};

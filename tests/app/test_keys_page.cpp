@@ -25,11 +25,6 @@ class KeysPageTest : public PageTest {
     Click("ButtonKeysKcv");
     return Text("keyskcv");
   }
-
-  std::string OnlyMessage() {
-    const std::vector<std::string> messages = TakeMessages();
-    return messages.size() == 1 ? messages[0] : std::to_string(messages.size()) + " messages";
-  }
 };
 
 struct CheckValueCase {
@@ -92,10 +87,7 @@ TEST_P(KeysCheckValue, FieldsAndMessage) {
   EXPECT_EQ(CheckValue(c.key, c.length), c.result);
   EXPECT_EQ(Text("keyskey"), c.key);
   EXPECT_EQ(Text("keyslength"), c.length);
-  if (*c.message == '\0')
-    EXPECT_TRUE(TakeMessages().empty());
-  else
-    EXPECT_EQ(OnlyMessage(), c.message);
+  ExpectMessage(c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeysCheckValue, ::testing::ValuesIn(kCheckValueCases),
@@ -156,10 +148,7 @@ TEST_P(KeysParity, CheckThenFix) {
   Type("keysparity", "previous");
   Click("ButtonKeysParity");
   EXPECT_EQ(Text("keysparity"), c.parity);
-  if (*c.message == '\0')
-    EXPECT_TRUE(TakeMessages().empty());
-  else
-    EXPECT_EQ(OnlyMessage(), c.message);
+  ExpectMessage(c.message);
   Click("ButtonKeysFix");
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(Text("keysfixed"), c.fixed);
@@ -318,10 +307,7 @@ TEST_P(KeysCombine, FieldsAndMessage) {
   Type("keyscombined", kLeft);
   Type("keyscombinedkcv", kLeft);
   Click("ButtonKeysCombine");
-  if (*c.message == '\0')
-    EXPECT_TRUE(TakeMessages().empty());
-  else
-    EXPECT_EQ(OnlyMessage(), c.message);
+  ExpectMessage(c.message);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Text(inputs[i]), c.components[i]);
     EXPECT_EQ(Text(values[i]), c.values[i]) << values[i];

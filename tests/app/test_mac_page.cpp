@@ -111,11 +111,6 @@ class MacPageTest : public PageTest {
     return Text("macresult");
   }
 
-  std::string OnlyMessage() {
-    const std::vector<std::string> messages = TakeMessages();
-    return messages.size() == 1 ? messages[0] : std::to_string(messages.size()) + " messages";
-  }
-
   static OSSL_PROVIDER* legacy_;
   static OSSL_PROVIDER* default_;
 };
@@ -384,10 +379,7 @@ TEST_P(MacVerify, VerdictAndMessage) {
   EXPECT_EQ(Text("macverdict"), c.verdict);
   EXPECT_EQ(Text("macresult"), c.result);
   EXPECT_EQ(Text("macexpected"), c.typed);
-  if (*c.message == '\0')
-    EXPECT_TRUE(TakeMessages().empty());
-  else
-    EXPECT_EQ(OnlyMessage(), c.message);
+  ExpectMessage(c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MacVerify, ::testing::ValuesIn(kVerifyCases), CaseName<VerifyCase>);
