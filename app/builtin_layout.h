@@ -3,9 +3,15 @@
 
 #include <vector>
 
+#include "app/page_description.h"
 #include "platform/layout.h"
 
 namespace tobri {
+
+// The layout with each drop-down list's items taken from the page choice it serves: a list's
+// place and size come from the layout, its items from the page's description.
+std::vector<vcl::ControlSpec> LayoutWithListItems(std::vector<vcl::ControlSpec> layout,
+                                                  const std::vector<PageDescription>& pages);
 
 // Parsed once, on first use.
 const std::vector<vcl::ControlSpec>& BuiltinLayout();

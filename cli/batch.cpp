@@ -61,10 +61,10 @@ bool IsBlank(const std::string& line) {
 
 // One line's answer and its exit code.
 int Answer(const std::string& line, long number, const RequestBuilder& builder,
-           nlohmann::ordered_json& answer) {
+           const PageRunner& runner, nlohmann::ordered_json& answer) {
   try {
     const Json request = Json::parse(line);
-    const PageOutcome outcome = RunPage(builder.Build(CallFromJson(request)));
+    const PageOutcome outcome = runner.Run(builder.Build(CallFromJson(request)));
     answer = OutcomeJson(outcome);
     answer["exit"] = ExitCode(outcome);
     return ExitCode(outcome);
@@ -85,7 +85,8 @@ int Answer(const std::string& line, long number, const RequestBuilder& builder,
 
 }  // namespace
 
-int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder) {
+int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder,
+             const PageRunner& runner) {
   int highest = 0;
   std::string line;
   nlohmann::ordered_json answer;
@@ -95,7 +96,7 @@ int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder)
     if (in.rdbuf()->in_avail() <= 0) out.flush();
     if (!std::getline(in, line)) break;
     if (IsBlank(line)) continue;
-    highest = std::max(highest, Answer(line, number, builder, answer));
+    highest = std::max(highest, Answer(line, number, builder, runner, answer));
     out << JsonLine(answer) << '\n';
   }
   out.flush();

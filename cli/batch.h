@@ -18,6 +18,7 @@ namespace tobri::cli {
 
 // Answers every line of `in` on `out`, holding one line at a time, and returns the highest exit
 // code of all answers (0 when there were none).
-int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder);
+int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder,
+             const PageRunner& runner);
 
 }  // namespace tobri::cli

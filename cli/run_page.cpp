@@ -1,6 +1,5 @@
 #include "cli/run_page.h"
 
-#include "app/builtin_layout.h"
 #include "app/form.h"
 #include "cli/input_pieces.h"
 #include "cli/latin1.h"
@@ -42,10 +41,20 @@ void TypeInput(vcl::MemoryForm& form, PageRequest& request) {
 
 }  // namespace
 
-PageOutcome RunPage(PageRequest request) {
+PageRunner::PageRunner(const PageRegistry& pages, const std::vector<vcl::ControlSpec>& layout)
+    : pages_(pages) {
+  layouts_.reserve(pages.Descriptions().size());
+  for (const PageDescription& page : pages.Descriptions())
+    layouts_.push_back(vcl::ControlsOfTab(layout, page.tab));
+}
+
+PageOutcome PageRunner::Run(PageRequest request) const {
+  const std::vector<PageDescription>& descriptions = pages_.Descriptions();
+  const size_t index = static_cast<size_t>(request.page - descriptions.data());
+  if (index >= descriptions.size()) throw vcl::Exception("The request's page is not registered");
   vcl::MemoryDialogs dialogs;
-  vcl::MemoryForm form{tobri::BuiltinLayout()};
-  TForm1 form1(form.Controls(), dialogs);
+  vcl::MemoryForm form{layouts_[index]};
+  TForm1 form1(form.Controls(), dialogs, {&pages_.Entries()[index], 1});
 
   for (auto& [control, text] : request.typed)
     form.Type(control, TextAsTyped(form.Spec(control), std::move(text)));

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/page_description.h"
+#include "app/page_registry.h"
+#include "platform/layout.h"
 #include "platform/memory/memory_form.h"
 
 namespace tobri::cli {
@@ -34,7 +36,20 @@ struct PageOutcome {
   std::string result;  // UTF-8
 };
 
-PageOutcome RunPage(PageRequest request);
+// The pages a call may run, each built alone on the controls of its own tab: a request pays for
+// the page it asks for, however many pages there are.
+class PageRunner {
+ public:
+  // Both outlive the runner.
+  PageRunner(const PageRegistry& pages, const std::vector<vcl::ControlSpec>& layout);
+
+  // The request's page is one of the registry's descriptions.
+  PageOutcome Run(PageRequest request) const;
+
+ private:
+  const PageRegistry& pages_;
+  std::vector<std::vector<vcl::ControlSpec>> layouts_;  // each page's tab, in registry order
+};
 
 // The text a field receives when `text` (UTF-8) is typed into it: Latin-1 unless the field holds
 // UTF-8, a memo's lines ending in CR LF. `control` may be null (no such control: the text is

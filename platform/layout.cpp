@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <set>
 
 #include "platform/exceptions.h"
 
@@ -145,6 +146,19 @@ std::vector<ControlSpec> ParseLayout(std::string_view text) {
     specs.push_back(std::move(spec));
   }
   return specs;
+}
+
+std::vector<ControlSpec> ControlsOfTab(const std::vector<ControlSpec>& layout,
+                                       const std::string& tab) {
+  // A parent comes before its children in a layout, so one pass finds every descendant.
+  std::set<std::string_view> inside = {tab};
+  std::vector<ControlSpec> controls;
+  for (const ControlSpec& spec : layout) {
+    if (spec.name != tab && inside.count(spec.parent) == 0) continue;
+    inside.insert(spec.name);
+    controls.push_back(spec);
+  }
+  return controls;
 }
 
 }  // namespace vcl

@@ -60,6 +60,10 @@ struct ControlSpec {
   int IntOption(const std::string& key, int fallback = 0) const;
 };
 
+// The controls of one tab: the tab itself and every control below it, in layout order.
+std::vector<ControlSpec> ControlsOfTab(const std::vector<ControlSpec>& layout,
+                                       const std::string& tab);
+
 // Throws vcl::Exception naming the line of the first malformed control or unknown kind.
 std::vector<ControlSpec> ParseLayout(std::string_view text);
 

@@ -100,4 +100,6 @@ void BitwisePage::Button11Click() {
   memo9_.SetText(BytesToHex(c, n));
 }
 
+const PageEntry kBitwisePage = {BitwisePageDescription, BuildPage<BitwisePage>};
+
 }  // namespace tobri

@@ -6,6 +6,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -36,5 +37,7 @@ class BitwisePage {
 };
 
 PageDescription BitwisePageDescription();
+
+extern const PageEntry kBitwisePage;
 
 }  // namespace tobri

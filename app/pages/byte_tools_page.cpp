@@ -13,14 +13,17 @@ constexpr char kFlipData[] = "Memo4", kFlipResult[] = "Memo5", kFlipKo[] = "Butt
 
 }  // namespace
 
-ByteToolsPage::ByteToolsPage(const vcl::ControlSet& controls)
-    : memo4_(controls.Get<vcl::TMemo>(kFlipData)),
-      memo5_(controls.Get<vcl::TMemo>(kFlipResult)),
-      memo6_(controls.Get<vcl::TMemo>(kCountData)),
-      label11_(controls.Get<vcl::TLabel>(kCount)) {}
+FlipPage::FlipPage(const vcl::ControlSet& controls)
+    : memo4_(controls.Get<vcl::TMemo>(kFlipData)), memo5_(controls.Get<vcl::TMemo>(kFlipResult)) {}
 
-void ByteToolsPage::Register(HandlerTable& handlers) {
+void FlipPage::Register(HandlerTable& handlers) {
   handlers.Add(kFlipKo, [this] { Button10Click(); });
+}
+
+BytesPage::BytesPage(const vcl::ControlSet& controls)
+    : memo6_(controls.Get<vcl::TMemo>(kCountData)), label11_(controls.Get<vcl::TLabel>(kCount)) {}
+
+void BytesPage::Register(HandlerTable& handlers) {
   handlers.Add(kCountKo, [this] { Button2Click(); });
 }
 
@@ -44,12 +47,15 @@ PageDescription BytesPageDescription() {
           {kCountData, kCount}};
 }
 
-void ByteToolsPage::Button10Click() {
+void FlipPage::Button10Click() {
   memo5_.SetText(ReverseHexBytes(memo4_.Text()));
 }
 
-void ByteToolsPage::Button2Click() {
+void BytesPage::Button2Click() {
   label11_.SetCaption(vcl::IntToStr(static_cast<int64_t>(HexByteCount(memo6_.Text().size()))));
 }
+
+const PageEntry kFlipPage = {FlipPageDescription, BuildPage<FlipPage>};
+const PageEntry kBytesPage = {BytesPageDescription, BuildPage<BytesPage>};
 
 }  // namespace tobri

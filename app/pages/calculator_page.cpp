@@ -312,4 +312,6 @@ void CalculatorPage::BitBtn1Click() {
   }
 }
 
+const PageEntry kCalculatorPage = {CalculatorPageDescription, BuildPage<CalculatorPage>};
+
 }  // namespace tobri

@@ -8,6 +8,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "bignum/multiword.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
@@ -48,5 +49,7 @@ class CalculatorPage {
 };
 
 PageDescription CalculatorPageDescription();
+
+extern const PageEntry kCalculatorPage;
 
 }  // namespace tobri

@@ -107,7 +107,8 @@ PageDescription RsaPageDescription() {
            {"n", kN, "the modulus N, up to 128 bytes in hex, greater than M"}},
           {{"width",
             {{"8", kEightBits}, {"16", kSixteenBits}},
-            "digit width of the arithmetic, 8 (the default) or 16 bits", ""}},
+            "digit width of the arithmetic, 8 (the default) or 16 bits",
+            ""}},
           {kM, kE, kN, kResult, kTemp}};
 }
 
@@ -183,5 +184,7 @@ bool RsaPage::PowerInWidth() {
   memo3_.SetText(DigitsToText(r.data()));
   return true;
 }
+
+const PageEntry kRsaPage = {RsaPageDescription, BuildPage<RsaPage>};
 
 }  // namespace tobri

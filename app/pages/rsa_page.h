@@ -6,6 +6,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -35,5 +36,7 @@ class RsaPage {
 };
 
 PageDescription RsaPageDescription();
+
+extern const PageEntry kRsaPage;
 
 }  // namespace tobri

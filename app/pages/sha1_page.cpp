@@ -62,4 +62,6 @@ void Sha1Page::Button15Click() {
   memo11_.SetText(BytesToHex(digest, Sha1DigestBytes));
 }
 
+const PageEntry kSha1Page = {Sha1PageDescription, BuildPage<Sha1Page>};
+
 }  // namespace tobri

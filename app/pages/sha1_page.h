@@ -3,6 +3,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -22,5 +23,7 @@ class Sha1Page {
 };
 
 PageDescription Sha1PageDescription();
+
+extern const PageEntry kSha1Page;
 
 }  // namespace tobri

@@ -124,4 +124,21 @@ void SingleBlockPage::Run(CipherDirection direction) {
   RunBlockTab(tab_, direction, dialogs_);
 }
 
+namespace {
+
+template <const SingleBlockBlanks& blanks>
+std::shared_ptr<void> BuildSingleBlockPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs,
+                                           HandlerTable& handlers) {
+  auto page = std::make_shared<SingleBlockPage>(blanks, controls, dialogs);
+  page->Register(handlers);
+  return page;
+}
+
+}  // namespace
+
+const PageEntry kIdeaPage = {IdeaPageDescription, BuildSingleBlockPage<kIdeaBlanks>};
+const PageEntry kAesPage = {AesPageDescription, BuildSingleBlockPage<kAesBlanks>};
+const PageEntry kCast128Page = {Cast128PageDescription, BuildSingleBlockPage<kCast128Blanks>};
+const PageEntry kDesPage = {DesPageDescription, BuildSingleBlockPage<kDesBlanks>};
+
 }  // namespace tobri

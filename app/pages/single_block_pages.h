@@ -5,6 +5,7 @@
 #include "app/handler_table.h"
 #include "app/hextext/block_tab.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -48,5 +49,10 @@ class SingleBlockPage {
   BlockTab tab_;
   vcl::TDialogs& dialogs_;
 };
+
+extern const PageEntry kIdeaPage;
+extern const PageEntry kAesPage;
+extern const PageEntry kCast128Page;
+extern const PageEntry kDesPage;
 
 }  // namespace tobri

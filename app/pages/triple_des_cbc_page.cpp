@@ -64,4 +64,6 @@ void TripleDesCbcPage::Run(CipherDirection direction) {
   RunBlockTab(tab, direction, dialogs_);
 }
 
+const PageEntry kTripleDesCbcPage = {TripleDesCbcPageDescription, BuildPage<TripleDesCbcPage>};
+
 }  // namespace tobri

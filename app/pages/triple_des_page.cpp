@@ -46,7 +46,8 @@ PageDescription TripleDesPageDescription() {
            {"key", kKey, "the key K1 K2, 32 hex digits"}},
           {{"blocks",
             {{"1", kEightBytes}, {"2", kSixteenBytes}},
-            "1 (\"8 Bytes\") or 2 (\"16 Bytes\", the window's initial choice)", ""}},
+            "1 (\"8 Bytes\") or 2 (\"16 Bytes\", the window's initial choice)",
+            ""}},
           {kDataLabel, kData, kKey, kResult}};
 }
 
@@ -89,5 +90,7 @@ void TripleDesPage::Run(CipherDirection direction) {
     RunBlockTab(one_block, direction, dialogs_);
   }
 }
+
+const PageEntry kTripleDesPage = {TripleDesPageDescription, BuildPage<TripleDesPage>};
 
 }  // namespace tobri

@@ -4,6 +4,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "ciphers/cipher_direction.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
@@ -33,5 +34,7 @@ class TripleDesPage {
 };
 
 PageDescription TripleDesPageDescription();
+
+extern const PageEntry kTripleDesPage;
 
 }  // namespace tobri

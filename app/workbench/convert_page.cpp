@@ -120,4 +120,6 @@ void ConvertPage::Swap() {
   result_.SetText("");
 }
 
+const PageEntry kConvertPage = {ConvertPageDescription, BuildPage<ConvertPage>};
+
 }  // namespace tobri

@@ -4,6 +4,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -29,5 +30,7 @@ class ConvertPage {
 };
 
 PageDescription ConvertPageDescription();
+
+extern const PageEntry kConvertPage;
 
 }  // namespace tobri

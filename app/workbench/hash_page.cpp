@@ -104,4 +104,6 @@ void HashPage::Hash() {
   digest_.SetText(WriteBytesAs(ByteFormat::kHex, {digest, digest + length}).text);
 }
 
+const PageEntry kHashPage = {HashPageDescription, BuildPage<HashPage>};
+
 }  // namespace tobri

@@ -3,6 +3,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -27,5 +28,7 @@ class HashPage {
 };
 
 PageDescription HashPageDescription();
+
+extern const PageEntry kHashPage;
 
 }  // namespace tobri

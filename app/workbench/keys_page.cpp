@@ -232,4 +232,6 @@ void KeysPage::Combine() {
   combined_value_.SetText(CheckValueHex(cipher, key, settings));
 }
 
+const PageEntry kKeysPage = {KeysPageDescription, BuildPage<KeysPage>};
+
 }  // namespace tobri

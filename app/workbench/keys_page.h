@@ -5,6 +5,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -36,5 +37,7 @@ class KeysPage {
 };
 
 PageDescription KeysPageDescription();
+
+extern const PageEntry kKeysPage;
 
 }  // namespace tobri

@@ -203,4 +203,6 @@ void MacPage::Verify() {
                         vcl::TMsgDlgType::mtInformation);
 }
 
+const PageEntry kMacPage = {MacPageDescription, BuildPage<MacPage>};
+
 }  // namespace tobri

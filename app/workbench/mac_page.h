@@ -9,6 +9,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
 
@@ -41,5 +42,7 @@ class MacPage {
 };
 
 PageDescription MacPageDescription();
+
+extern const PageEntry kMacPage;
 
 }  // namespace tobri

@@ -249,4 +249,6 @@ void ModesPage::Crypt(CipherDirection direction) {
   if (!bad_padding.empty()) refuse(bad_padding);
 }
 
+const PageEntry kModesPage = {ModesPageDescription, BuildPage<ModesPage>};
+
 }  // namespace tobri

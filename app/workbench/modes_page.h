@@ -9,6 +9,7 @@
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
+#include "app/page_entry.h"
 #include "ciphers/cipher_direction.h"
 #include "platform/control_set.h"
 #include "platform/dialogs.h"
@@ -40,5 +41,7 @@ class ModesPage {
 };
 
 PageDescription ModesPageDescription();
+
+extern const PageEntry kModesPage;
 
 }  // namespace tobri

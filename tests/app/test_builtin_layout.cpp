@@ -4,6 +4,7 @@
 #include "app/builtin_layout.h"
 #include "platform/exceptions.h"
 #include "platform/memory/memory_form.h"
+#include "resources/layout_form.h"
 
 namespace tobri {
 namespace {
@@ -14,6 +15,23 @@ TEST(BuiltinLayout, HasEveryFieldWithItsInitialText) {
   EXPECT_EQ(form.Controls().Get<vcl::TLabel>("Label44").Text(), "Data 16 Bytes : ");
   EXPECT_TRUE(form.Controls().Get<vcl::TRadioButton>("RadioButton1").Checked());
   EXPECT_THROW(form.Controls().Get<vcl::TEdit>("Label44"), vcl::Exception);
+}
+
+// A list's items are written once, in its page's description.
+TEST(BuiltinLayout, ListsTakeTheirItemsFromThePageChoices) {
+  for (const vcl::ControlSpec& raw : vcl::ParseLayout(LayoutFormText())) {
+    if (raw.kind != vcl::ControlKind::kCombo) continue;
+    EXPECT_EQ(raw.text, "") << raw.name;
+  }
+  vcl::MemoryForm form(BuiltinLayout());
+  const auto& modes = form.Controls().Get<vcl::TComboBox>("modecipher");
+  EXPECT_EQ(modes.Items(), (std::vector<std::string>{"DES", "3DES", "AES", "IDEA", "CAST-128"}));
+  EXPECT_EQ(modes.Text(), "AES");
+  for (const vcl::ControlSpec& spec : BuiltinLayout()) {
+    if (spec.kind != vcl::ControlKind::kCombo) continue;
+    EXPECT_GT(vcl::ComboItems(spec.text).size(), static_cast<size_t>(spec.IntOption("selected")))
+        << spec.name;
+  }
 }
 
 }  // namespace

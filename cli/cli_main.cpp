@@ -1,0 +1,209 @@
+#include "cli/cli_main.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "cli/batch.h"
+#include "cli/outcome_json.h"
+#include "cli/request.h"
+#include "cli/run_page.h"
+
+namespace {
+
+using tobri::PageDescription;
+using tobri::cli::Call;
+using tobri::cli::kUsageError;
+using tobri::cli::PageOutcome;
+using tobri::cli::PageRunner;
+using tobri::cli::RequestBuilder;
+using tobri::cli::UsageError;
+
+constexpr const char* kName = "tobri-cli";
+constexpr const char* kBatch = "batch";
+
+constexpr const char* kFooter =
+    "A page's result goes to standard output with exit code 0, a message of the page to\n"
+    "standard error with exit code 1; a mistake in the command line exits with 2. A press that\n"
+    "writes no result and shows no message (the page finds nothing to do) exits with 0 and\n"
+    "prints nothing.\n";
+
+// What CLI11 collects; the checks are the request builder's, as for a line of a batch.
+struct Parsed {
+  std::string button;
+  std::map<std::string, std::vector<std::string>> fields;  // option -> values in order
+  std::map<std::string, std::string> choices;              // option -> value
+  bool json = false;
+  std::string batch_file;
+};
+
+// "TEXT:{a,b}": the values an option takes, shown in the help (where the bash completion reads
+// them).
+std::string ValuesType(const std::vector<std::string>& values) {
+  std::string text = "TEXT:{";
+  for (const std::string& value : values) text += (&value == &values.front() ? "" : ",") + value;
+  return text + "}";
+}
+
+void AddFieldOptions(CLI::App& sub, const PageDescription& page, Parsed& parsed) {
+  std::vector<std::string> options;  // each once, in the page's order
+  for (const auto& field : page.fields)
+    if (std::find(options.begin(), options.end(), field.option) == options.end())
+      options.push_back(field.option);
+  for (const std::string& option : options) {
+    std::string help;
+    int count = 0;
+    for (const auto& field : page.fields) {
+      if (field.option != option) continue;
+      if (help.find(field.help) == std::string::npos) help += (count ? "; " : "") + field.help;
+      ++count;
+    }
+    if (count > 1) help += " (up to " + std::to_string(count) + " times, a field each, in order)";
+    sub.add_option("--" + option, parsed.fields[option], help + " (- reads standard input)")
+        ->type_name("TEXT")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
+  }
+}
+
+void AddPage(CLI::App& app, const PageDescription& page, Parsed& parsed) {
+  CLI::App* sub = app.add_subcommand(page.command, page.help);
+  sub->fallthrough(false);
+  // A page whose first action has no word presses that button when no word is given.
+  std::vector<std::string> words;
+  for (const auto& action : page.actions)
+    if (!action.word.empty()) words.push_back(action.word);
+  if (!words.empty()) {
+    CLI::Option* button = sub->add_option("button", parsed.button, "the button to press")
+                              ->type_name(ValuesType(words));
+    if (!page.actions.front().word.empty()) button->required();
+  }
+  AddFieldOptions(*sub, page, parsed);
+  for (const auto& choice : page.choices) {
+    std::vector<std::string> values;
+    for (const auto& value : choice.values) values.push_back(value.value);
+    sub->add_option("--" + choice.option, parsed.choices[choice.option], choice.help)
+        ->type_name(ValuesType(values));
+  }
+  sub->add_flag("--json", parsed.json, "print every field of the page and the message as JSON");
+}
+
+void AddBatch(CLI::App& app, Parsed& parsed) {
+  CLI::App* sub = app.add_subcommand(
+      kBatch,
+      "Batch mode: requests from a JSON Lines FILE (or standard input), one JSON answer a line");
+  sub->fallthrough(false);
+  sub->add_option("file", parsed.batch_file, "the requests (standard input when not given)");
+  sub->footer(
+      "A request: {\"page\": \"des\", \"button\": \"encrypt\", \"fields\": {\"data\": \"...\",\n"
+      "\"key\": \"...\"}, \"choices\": {\"blocks\": \"1\"}}, with the option names of the page's\n"
+      "command. The answer: the object that --json prints, plus \"exit\": 0 or 1; a line that is\n"
+      "no valid request gets {\"error\": \"...\", \"exit\": 2}. The exit code is the highest of "
+      "all.");
+}
+
+Call CallOf(const PageDescription& page, const Parsed& parsed, const CLI::App& sub) {
+  Call call;
+  call.page = page.command;
+  call.button = parsed.button;
+  for (const auto& field : page.fields)
+    if (!parsed.fields.at(field.option).empty())
+      call.fields[field.option] = parsed.fields.at(field.option);
+  for (const auto& choice : page.choices)
+    if (sub.count("--" + choice.option) != 0)
+      call.choices[choice.option] = parsed.choices.at(choice.option);
+  return call;
+}
+
+// Standard input a megabyte at a time: a piped file of many megabytes need not be held whole.
+bool ReadStandardInput(std::string& piece) {
+  piece.resize(size_t{1} << 20);
+  piece.resize(std::fread(piece.data(), 1, piece.size(), stdin));
+  return !piece.empty();
+}
+
+int Report(const PageOutcome& outcome, bool json) {
+  if (json) {
+    std::cout << tobri::cli::JsonLine(tobri::cli::OutcomeJson(outcome)) << '\n';
+  } else if (outcome.message) {
+    std::cerr << outcome.message->text << '\n';
+  } else if (outcome.result_written) {
+    std::cout << outcome.result << '\n';
+  }
+  return tobri::cli::ExitCode(outcome);
+}
+
+// A usage error: what was wrong, then the usage of the page (or of the program).
+int UsageFailure(const std::string& what, const CLI::App& app, const CLI::App* page) {
+  std::cerr << kName << ": " << what << "\n";
+  if (page != nullptr)
+    std::cerr << page->help(kName, CLI::AppFormatMode::Normal);
+  else
+    std::cerr << app.help("", CLI::AppFormatMode::Normal);
+  return kUsageError;
+}
+
+int RunBatchFile(const std::string& file, const RequestBuilder& builder, const PageRunner& runner) {
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);  // the batch flushes its answers itself, when no request is waiting
+  if (file.empty()) return tobri::cli::RunBatch(std::cin, std::cout, builder, runner);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << kName << ": cannot read " << file << "\n";
+    return kUsageError;
+  }
+  return tobri::cli::RunBatch(in, std::cout, builder, runner);
+}
+
+}  // namespace
+
+int tobri::cli::RunCli(int argc, char** argv, const PageRegistry& pages,
+                       const std::vector<vcl::ControlSpec>& layout) {
+  CLI::App app(
+      "tobri-cli: the calculator's pages from the command line.\n"
+      "Each field option takes the field's text as a user would type it.",
+      kName);
+  app.set_version_flag("--version", std::string(kName) + " " + TOBRI_VERSION);
+  app.require_subcommand(1);
+  Parsed parsed;
+  for (const PageDescription& page : pages.Descriptions()) AddPage(app, page, parsed);
+  AddBatch(app, parsed);
+  app.footer(kFooter);  // after the pages: theirs is not inherited
+  const RequestBuilder builder(pages.Descriptions(), layout);
+  const PageRunner runner(pages, layout);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    const std::vector<CLI::App*> parsed_pages = app.get_subcommands();
+    if (!parsed_pages.empty()) return UsageFailure(e.what(), app, parsed_pages.back());
+    // No page was recognised: name the word that is none, and the pages there are.
+    for (int i = 1; i < argc; ++i)
+      if (argv[i][0] != '-')
+        return UsageFailure(
+            "no page called \"" + std::string(argv[i]) + "\"; " + builder.PageList(), app, nullptr);
+    return UsageFailure("name a page: " + builder.PageList(), app, nullptr);
+  }
+
+  if (app.got_subcommand(kBatch)) return RunBatchFile(parsed.batch_file, builder, runner);
+  for (const PageDescription& page : pages.Descriptions()) {
+    const CLI::App* sub = app.get_subcommand(page.command);
+    if (!sub->parsed()) continue;
+    try {
+      tobri::cli::PageRequest request =
+          builder.Build(CallOf(page, parsed, *sub), ReadStandardInput);
+      request.fields_wanted = parsed.json;
+      return Report(runner.Run(std::move(request)), parsed.json);
+    } catch (const UsageError& e) {
+      return UsageFailure(e.what(), app, sub);
+    }
+  }
+  return kUsageError;
+}
