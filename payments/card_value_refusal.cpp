@@ -51,11 +51,14 @@ const char* InputName(CardInput input) {
 // "16 bytes", "16 or 24 bytes", "12 to 19 digits", "at least 1 digit".
 std::string Allowed(const CardValueRefusal& r) {
   const bool bytes = r.input == CardInput::kKey || r.input == CardInput::kValidationData;
-  const std::string unit = bytes ? " bytes" : (r.maximum == 1 ? " digit" : " digits");
-  if (r.minimum == r.maximum) return Number(r.minimum) + unit;
-  if (r.input == CardInput::kKey) return Number(r.minimum) + " or " + Number(r.maximum) + unit;
-  if (r.maximum == SIZE_MAX) return "at least " + Number(r.minimum) + unit;
-  return Number(r.minimum) + " to " + Number(r.maximum) + unit;
+  const auto unit = [bytes](size_t last) {
+    if (bytes) return std::string(" bytes");
+    return std::string(last == 1 ? " digit" : " digits");
+  };
+  if (r.minimum == r.maximum) return Number(r.minimum) + unit(r.minimum);
+  if (r.input == CardInput::kKey) return Number(r.minimum) + " or " + Number(r.maximum) + unit(2);
+  if (r.maximum == SIZE_MAX) return "at least " + Number(r.minimum) + unit(r.minimum);
+  return Number(r.minimum) + " to " + Number(r.maximum) + unit(r.maximum);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a triple DES step under both keys, then the digits-first decimalisation.
 #include "payments/card_verification.h"
 
+#include <utility>
+
 #include "ciphers/block_cipher.h"
 #include "ciphers/bytes.h"
 #include "payments/decimalise.h"

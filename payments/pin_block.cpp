@@ -4,6 +4,7 @@
 #include "payments/pin_block.h"
 
 #include <array>
+#include <utility>
 
 #include "ciphers/block_cipher.h"
 #include "ciphers/bytes.h"

@@ -2,6 +2,8 @@
 // a decimalisation.
 #include "payments/pin_verification.h"
 
+#include <utility>
+
 #include "ciphers/block_cipher.h"
 #include "payments/decimalise.h"
 #include "payments/pin_block.h"

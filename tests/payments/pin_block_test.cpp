@@ -21,7 +21,9 @@ struct PinBlockCase {
   nlohmann::json row;
 };
 
-void PrintTo(const PinBlockCase& c, std::ostream* os) { *os << c.group << ": " << c.row.dump(); }
+void PrintTo(const PinBlockCase& c, std::ostream* os) {
+  *os << c.group << ": " << c.row.dump();
+}
 
 std::vector<PinBlockCase> LoadPinBlockCases() {
   std::vector<PinBlockCase> cases;
@@ -32,7 +34,9 @@ std::vector<PinBlockCase> LoadPinBlockCases() {
   return cases;
 }
 
-std::string Text(const nlohmann::json& row, const char* name) { return row.value(name, ""); }
+std::string Text(const nlohmann::json& row, const char* name) {
+  return row.value(name, "");
+}
 
 // The row's value of name, where it gives one, against what the engine made.
 void ExpectGiven(const nlohmann::json& row, const char* name, const std::vector<uint8_t>& made) {
@@ -101,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Vectors, PublishedPinBlock, ::testing::ValuesIn(LoadPin
 // drawn from a fixed seed, and every key length.
 TEST(PinBlockRoundTrip, GivesThePinBack) {
   const std::vector<std::string> pins = {"0000", "1234", "98765", "000000001", "123456789012"};
-  const std::vector<std::string> pans = {"1",  "41", "4012345678909", "4111111111111111",
+  const std::vector<std::string> pans = {"1", "41", "4012345678909", "4111111111111111",
                                          "1234567890123456789"};
   std::mt19937 random(9564);
   for (int format = 0; format <= 4; ++format) {
@@ -188,7 +192,9 @@ struct RefusalCase {
   const char* message;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string RefusalName(const ::testing::TestParamInfo<RefusalCase>& param) {
   return param.param.name;
@@ -247,12 +253,12 @@ const RefusalCase RefusalCases[] = {
     {"Format3FillOf7", [] { return Encode(3, "123456", "4012345678909", "AFB7CDDC"); },
      PinBlockFault::kFillDigit, "Character 4 of the fill is '7'; format 3 fills with A to F."},
     {"Format1FillNotHex", [] { return Encode(1, "123456", "", "6ABCFDEG"); },
-     PinBlockFault::kFillDigit,
-     "Character 8 of the fill is 'G'; the fill is hex digits 0 to F."},
+     PinBlockFault::kFillDigit, "Character 8 of the fill is 'G'; the fill is hex digits 0 to F."},
     {"TdesKeyOfEightBytes", [] { return Encrypt(0, "0123456789ABCDEF"); },
      PinBlockFault::kKeyLength,
      "A key for formats 0 to 3 is a triple DES key of 16 or 24 bytes; 8 were given."},
-    {"AesKeyOfTwentyBytes", [] { return Encrypt(4, "00112233445566778899AABBCCDDEEFF00112233", "0123456789ABCDEF"); },
+    {"AesKeyOfTwentyBytes",
+     [] { return Encrypt(4, "00112233445566778899AABBCCDDEEFF00112233", "0123456789ABCDEF"); },
      PinBlockFault::kKeyLength,
      "A format 4 key is an AES key of 16, 24 or 32 bytes; 20 were given."},
     {"BlockOfSevenBytes", [] { return Decode("041274EDCBA987"); }, PinBlockFault::kBlockLength,
@@ -273,8 +279,7 @@ const RefusalCase RefusalCases[] = {
      "The control field of the 16-byte block is 0; a 16-byte block is format 4 and has 4 there."},
     {"PinLengthField3", [] { return Decode("23123FFFFFFFFFFF"); }, PinBlockFault::kPinLengthField,
      "The PIN length field of the format 2 block is 3; a PIN has 4 to 12 digits."},
-    {"PinLengthField13", [] { return Decode("2D1234567890123F"); },
-     PinBlockFault::kPinLengthField,
+    {"PinLengthField13", [] { return Decode("2D1234567890123F"); }, PinBlockFault::kPinLengthField,
      "The PIN length field of the format 2 block is D (13); a PIN has 4 to 12 digits."},
     {"PinDigitB", [] { return Decode("2412B4FFFFFFFFFF"); }, PinBlockFault::kPinDigitField,
      "PIN digit 3 of the PIN block (nibble 5) is B (11); PIN digits are 0 to 9."},
@@ -288,8 +293,8 @@ const RefusalCase RefusalCases[] = {
     {"Format4FillB", [] { return Decode("441234AAAABAAAAA2F69ADDE2E9E7ACE"); },
      PinBlockFault::kFillDigitField,
      "Fill digit 5 of the PIN block (nibble 11) is B (11); format 4 fills with A."},
-    {"Format0WithoutPan", [] { return Decode("041274EDCBA9876F", ""); },
-     PinBlockFault::kPanLength, "The PAN for format 0 has 2 to 19 digits; none were given."},
+    {"Format0WithoutPan", [] { return Decode("041274EDCBA9876F", ""); }, PinBlockFault::kPanLength,
+     "The PAN for format 0 has 2 to 19 digits; none were given."},
 };
 
 class PinBlockRefusals : public ::testing::TestWithParam<RefusalCase> {};
@@ -300,8 +305,7 @@ TEST_P(PinBlockRefusals, NamesTheFault) {
   EXPECT_EQ(DescribePinBlockRefusal(refusal), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PinBlockRefusals, ::testing::ValuesIn(RefusalCases),
-                         RefusalName);
+INSTANTIATE_TEST_SUITE_P(Table, PinBlockRefusals, ::testing::ValuesIn(RefusalCases), RefusalName);
 
 TEST(PinBlockRefusals, CarryTheNibbleAndValue) {
   const PinBlockRefusal refusal = Decode("36123456AF7ECDDC", "10");

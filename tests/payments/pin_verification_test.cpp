@@ -33,7 +33,9 @@ std::vector<VerificationCase> LoadGroup(const std::string& prefix) {
   return cases;
 }
 
-std::string Str(const nlohmann::json& row, const char* name) { return row.at(name); }
+std::string Str(const nlohmann::json& row, const char* name) {
+  return row.at(name);
+}
 
 class VisaPvv : public ::testing::TestWithParam<VerificationCase> {};
 
@@ -93,7 +95,9 @@ struct RefusalCase {
   const char* message;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string RefusalName(const ::testing::TestParamInfo<RefusalCase>& param) {
   return param.param.name;
