@@ -50,7 +50,9 @@ DukptCheck DukptAesTransactionKey(const uint8_t* initial_key, size_t initial_key
                                   const uint8_t* ksn, size_t ksn_bytes, uint8_t* key);
 
 // The working key of `usage` and `type` (DukptAesKeyBytes(type) bytes) from the transaction key
-// of the KSN; refuses a type stronger than the transaction key, and a KSN no device uses.
+// of the KSN; refuses a type stronger than the transaction key, and a KSN no device uses. A
+// transaction key of a length AES does not take is reported as kInitialKeyLength: the two are
+// always as long as each other.
 DukptCheck DukptAesWorkingKey(const uint8_t* transaction_key, size_t transaction_key_bytes,
                               const uint8_t* ksn, size_t ksn_bytes, DukptAesKeyUsage usage,
                               DukptAesKeyType type, uint8_t* key);

@@ -55,7 +55,8 @@ DukptCheck DukptTdesDeriveKeysFromInitialKey(const uint8_t* initial_key, size_t 
                                              const uint8_t* ksn, size_t ksn_bytes,
                                              DukptTdesKeys& keys);
 
-// A PIN block (8 bytes) encrypted or decrypted, TDES ECB under the PIN key, into out.
+// A PIN block (8 bytes) encrypted (kEncrypt) or decrypted (kDecrypt), TDES ECB under the PIN
+// key, into out.
 DukptCheck DukptTdesCryptPinBlock(const uint8_t pin_key[DukptTdesKeyBytes],
                                   CipherDirection direction, const uint8_t* pin_block,
                                   size_t pin_block_bytes, uint8_t out[DukptTdesPinBlockBytes]);
