@@ -18,18 +18,12 @@ namespace {
 constexpr size_t kKeyLengthFieldBytes = 2;
 constexpr size_t kMaxKeyBytes = 0xFFFF / 8;  // the length field counts bits in 16 bits
 
-// Key data and MAC are upper-case hex, as the header's hex lengths are.
-int UpperHexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // hex's length is even and every character a digit (checked by the caller).
 std::vector<uint8_t> HexToBytes(std::string_view hex) {
   std::vector<uint8_t> bytes(hex.size() / 2);
   for (size_t i = 0; i < bytes.size(); ++i)
-    bytes[i] = static_cast<uint8_t>(UpperHexValue(hex[2 * i]) << 4 | UpperHexValue(hex[2 * i + 1]));
+    bytes[i] = static_cast<uint8_t>(UpperHexDigitValue(hex[2 * i]) << 4 |
+                                    UpperHexDigitValue(hex[2 * i + 1]));
   return bytes;
 }
 
@@ -58,7 +52,7 @@ void ComputeKeyBlockMac(char version, const BlockCipher& cipher, const KeyBlockB
   cipher.prepare_key(keys.authentication, keys.key_bytes, schedule);
   std::vector<uint8_t> input = MacInput(header, key_data);
   // Header and key data are whole blocks, so padding method 1 adds nothing.
-  if (version == 'A' || version == 'C')
+  if (UsesVariantBinding(version))
     CbcMac(cipher, schedule, Padding::kZeros, input.data(), input.size(), mac);
   else
     Cmac(cipher, schedule, input.data(), input.size(), mac);
@@ -98,7 +92,7 @@ KeyBlockProblem CheckKeyDataForm(std::string_view block, size_t header_chars, ch
   if (rest <= mac_chars || (rest - mac_chars) % block_chars != 0)
     return {KeyBlockFault::kBadKeyDataLength, 0};
   for (size_t i = header_chars; i < block.size(); ++i) {
-    if (UpperHexValue(block[i]) < 0) return {KeyBlockFault::kBadCharacter, i};
+    if (UpperHexDigitValue(block[i]) < 0) return {KeyBlockFault::kBadCharacter, i};
   }
   return {};
 }
@@ -109,7 +103,7 @@ bool AuthenticateAndDecrypt(char version, const BlockCipher& cipher,
                             const KeyBlockBindingKeys& keys, std::string_view header,
                             const std::vector<uint8_t>& mac, std::vector<uint8_t>& key_data) {
   uint8_t computed[MaxCipherBlockBytes];
-  if (version == 'A' || version == 'C') {
+  if (UsesVariantBinding(version)) {
     ComputeKeyBlockMac(version, cipher, keys, header, key_data, computed);
     const bool match = ConstantTimeEqual(computed, mac.data(), mac.size());
     if (match) {
@@ -247,7 +241,7 @@ WrappedKeyBlock WrapKeyBlock(std::string_view header, std::span<const uint8_t> k
               key_data.begin() + static_cast<std::ptrdiff_t>(kKeyLengthFieldBytes + key.size()));
   const BlockCipher& cipher = *KeyBlockCipher(h.version);
   uint8_t mac[MaxCipherBlockBytes];
-  if (h.version == 'A' || h.version == 'C') {
+  if (UsesVariantBinding(h.version)) {
     CryptKeyData(cipher, keys, kEncrypt, reinterpret_cast<const uint8_t*>(text.data()), key_data);
     ComputeKeyBlockMac(h.version, cipher, keys, text, key_data, mac);
   } else {

@@ -64,12 +64,16 @@ const BlockCipher* KeyBlockCipher(char version) {
   }
 }
 
+bool UsesVariantBinding(char version) {
+  return version == 'A' || version == 'C';
+}
+
 bool DeriveKeyBlockBindingKeys(char version, std::span<const uint8_t> kbpk,
                                KeyBlockBindingKeys& keys) {
   const BlockCipher* cipher = KeyBlockCipher(version);
   if (cipher == nullptr || !AcceptsKeyLength(*cipher, kbpk.size())) return false;
   keys.key_bytes = kbpk.size();
-  if (version == 'A' || version == 'C') {
+  if (UsesVariantBinding(version)) {
     ApplyVariant(kbpk, kEncryptionVariant, keys.encryption);
     ApplyVariant(kbpk, kAuthenticationVariant, keys.authentication);
     return true;

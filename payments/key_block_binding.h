@@ -22,6 +22,9 @@ struct KeyBlockBindingKeys {
 // The cipher of a version's key block: triple DES for A, B and C, AES for D; null for another.
 const BlockCipher* KeyBlockCipher(char version);
 
+// Whether the version binds by key variants (A, C) rather than by derivation (B, D).
+bool UsesVariantBinding(char version);
+
 // Fills keys from kbpk for the version. False, keys untouched, for an unknown version or a KBPK
 // length the version's cipher does not take (16 or 24 bytes for TDEA, 16, 24 or 32 for AES).
 bool DeriveKeyBlockBindingKeys(char version, std::span<const uint8_t> kbpk,

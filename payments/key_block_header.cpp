@@ -22,20 +22,14 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The header's hex lengths are upper case, as the block's key data and MAC are.
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Reads text[at .. at + count) as a number in base 10 or 16. Values past KeyBlockMaxChars stop
 // growing (no block is that long), so that a long run of digits cannot overflow.
 bool ReadNumber(std::string_view text, size_t at, size_t count, int base, size_t& value,
                 KeyBlockProblem& problem) {
   value = 0;
   for (size_t i = at; i < at + count; ++i) {
-    const int digit = base == 10 ? (IsDigit(text[i]) ? text[i] - '0' : -1) : HexValue(text[i]);
+    const int digit =
+        base == 10 ? (IsDigit(text[i]) ? text[i] - '0' : -1) : UpperHexDigitValue(text[i]);
     if (digit < 0) {
       problem = {KeyBlockFault::kBadCharacter, i};
       return false;
@@ -93,6 +87,12 @@ bool ReadOptionalBlock(std::string_view text, size_t& at, OptionalBlock& block,
 }
 
 }  // namespace
+
+int UpperHexDigitValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 size_t KeyBlockCipherBlockBytes(char version) {
   switch (version) {

@@ -63,6 +63,10 @@ struct KeyBlockHeader {
   size_t header_chars = 0;  // the fixed sixteen and every optional block
 };
 
+// The value of an upper-case hex digit (the case of the header's lengths, key data and MAC); -1
+// for any other character.
+int UpperHexDigitValue(char c);
+
 // The cipher block size of a version: 8 for A, B and C (TDEA), 16 for D (AES); 0 for another.
 size_t KeyBlockCipherBlockBytes(char version);
 
