@@ -8,6 +8,7 @@
 
 #include "fuzz/arith_check.h"
 #include "fuzz/cipher_check.h"
+#include "fuzz/key_block_check.h"
 #include "fuzz/page_check.h"
 #include "fuzz/workbench_check.h"
 
