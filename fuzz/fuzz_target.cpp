@@ -9,6 +9,7 @@
 #include "fuzz/arith_check.h"
 #include "fuzz/cipher_check.h"
 #include "fuzz/page_check.h"
+#include "fuzz/tlv_check.h"
 #include "fuzz/workbench_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

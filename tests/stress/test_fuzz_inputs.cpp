@@ -13,6 +13,7 @@
 #include "fuzz/arith_check.h"
 #include "fuzz/cipher_check.h"
 #include "fuzz/page_check.h"
+#include "fuzz/tlv_check.h"
 #include "fuzz/workbench_check.h"
 
 namespace tobri::fuzz {
@@ -26,7 +27,7 @@ struct Target {
 const Target kTargets[] = {
     {"fuzz_pages", CheckPageInput},          {"fuzz_multiword", CheckMultiwordInput},
     {"fuzz_digits", CheckDigitsInput},       {"fuzz_ciphers", CheckCipherInput},
-    {"fuzz_workbench", CheckWorkbenchInput},
+    {"fuzz_workbench", CheckWorkbenchInput}, {"fuzz_tlv", CheckTlvInput},
 };
 
 // Names the case in test listings instead of dumping its bytes.
