@@ -9,4 +9,7 @@ if(NOT TARGET tobri_fuzz_checks)
   target_include_directories(tobri_fuzz_checks PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(tobri_fuzz_checks PUBLIC tobri_app tobri_payments PkgConfig::GMPXX
                                                PRIVATE tobri_warnings)
+    ${dir}/tlv_check.cpp)
+  target_include_directories(tobri_fuzz_checks PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(tobri_fuzz_checks PUBLIC tobri_app tobri_payments PkgConfig::GMPXX PRIVATE tobri_warnings)
 endif()

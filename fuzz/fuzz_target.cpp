@@ -10,6 +10,7 @@
 #include "fuzz/cipher_check.h"
 #include "fuzz/key_block_check.h"
 #include "fuzz/page_check.h"
+#include "fuzz/tlv_check.h"
 #include "fuzz/workbench_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

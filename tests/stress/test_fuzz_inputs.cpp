@@ -14,6 +14,7 @@
 #include "fuzz/cipher_check.h"
 #include "fuzz/key_block_check.h"
 #include "fuzz/page_check.h"
+#include "fuzz/tlv_check.h"
 #include "fuzz/workbench_check.h"
 
 namespace tobri::fuzz {
@@ -28,6 +29,7 @@ const Target kTargets[] = {
     {"fuzz_pages", CheckPageInput},          {"fuzz_multiword", CheckMultiwordInput},
     {"fuzz_digits", CheckDigitsInput},       {"fuzz_ciphers", CheckCipherInput},
     {"fuzz_workbench", CheckWorkbenchInput}, {"fuzz_keyblock", CheckKeyBlockInput},
+    {"fuzz_workbench", CheckWorkbenchInput}, {"fuzz_tlv", CheckTlvInput},
 };
 
 // Names the case in test listings instead of dumping its bytes.

@@ -1,0 +1,54 @@
+// The dictionary is read from the embedded emv_tags.tsv once, on the first look-up, into a table
+// that never changes afterwards.
+#include "payments/emv_tags.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+extern const unsigned char kEmvTagsTsv[];
+extern const unsigned long kEmvTagsTsvSize;
+
+namespace tobri {
+
+namespace {
+
+using TagNames = std::map<std::string, std::string, std::less<>>;
+
+// "TAG<TAB>Name" lines; lines starting with # and lines without a TAB are skipped.
+TagNames ReadTagNames(std::string_view tsv) {
+  TagNames names;
+  while (!tsv.empty()) {
+    const size_t end = std::min(tsv.find('\n'), tsv.size());
+    const std::string_view line = tsv.substr(0, end);
+    tsv.remove_prefix(std::min(end + 1, tsv.size()));
+    const size_t tab = line.find('\t');
+    if (line.empty() || line[0] == '#' || tab == std::string_view::npos) continue;
+    names.emplace(line.substr(0, tab), line.substr(tab + 1));
+  }
+  return names;
+}
+
+const TagNames& Dictionary() {
+  static const TagNames names =
+      ReadTagNames(std::string_view(reinterpret_cast<const char*>(kEmvTagsTsv), kEmvTagsTsvSize));
+  return names;
+}
+
+}  // namespace
+
+std::string_view EmvTagName(std::span<const uint8_t> tag) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (uint8_t b : tag) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 0x0F];
+  }
+  const TagNames& names = Dictionary();
+  const auto found = names.find(hex);
+  return found == names.end() ? std::string_view() : std::string_view(found->second);
+}
+
+}  // namespace tobri

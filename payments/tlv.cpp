@@ -1,0 +1,231 @@
+// BER-TLV after EMV Book 3 Annex B: B1 (tag field), B2 (length field), B3 (value field), and the
+// 00 bytes that may stand before, between or after objects; FF bytes are skipped the same way,
+// as ISO/IEC 7816-4 allows.
+#include "payments/tlv.h"
+
+#include <algorithm>
+
+#include "payments/emv_tags.h"
+
+namespace tobri {
+
+namespace {
+
+bool IsPadding(uint8_t byte) {
+  return byte == 0x00 || byte == 0xFF;
+}
+
+// B1: b6 of the first byte marks a constructed object; b5 to b1 all set mean more tag bytes
+// follow, each with b8 set but the last.
+bool IsConstructed(uint8_t first_tag_byte) {
+  return (first_tag_byte & 0x20) != 0;
+}
+bool TagHasMoreBytes(uint8_t first_tag_byte) {
+  return (first_tag_byte & 0x1F) == 0x1F;
+}
+bool TagByteContinues(uint8_t byte) {
+  return (byte & 0x80) != 0;
+}
+
+std::string Hex(std::span<const uint8_t> bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(2 * bytes.size());
+  for (uint8_t b : bytes) {
+    text += kDigits[b >> 4];
+    text += kDigits[b & 0x0F];
+  }
+  return text;
+}
+
+// The decoding of one data value; the failure, once set, stops every level.
+class Decoder {
+ public:
+  explicit Decoder(std::span<const uint8_t> data) : data_(data) {}
+
+  bool DecodeList(size_t begin, size_t end, int depth, const TlvNode* parent, TlvList& list);
+
+  TlvDecoding Result(TlvList objects) {
+    failure_.objects = std::move(objects);
+    return std::move(failure_);
+  }
+
+ private:
+  bool DecodeObject(size_t& pos, size_t end, int depth, const TlvNode* parent, TlvNode& node);
+  bool ReadTag(size_t& pos, size_t end, const TlvNode* parent, TlvNode& node);
+  bool ReadLength(size_t& pos, size_t end, const TlvNode* parent, TlvNode& node);
+  bool Fail(TlvProblem problem, size_t offset, std::string message);
+  std::string Container(const TlvNode* parent, size_t end) const;
+
+  std::span<const uint8_t> data_;
+  TlvDecoding failure_;
+};
+
+bool Decoder::Fail(TlvProblem problem, size_t offset, std::string message) {
+  failure_.problem = problem;
+  failure_.offset = offset;
+  failure_.message = std::move(message);
+  return false;
+}
+
+// Where the bytes ran out: the data itself, or the value of the enclosing object.
+std::string Decoder::Container(const TlvNode* parent, size_t end) const {
+  const std::string where = parent ? "the value of " + Hex(parent->tag) + " (at offset " +
+                                         std::to_string(parent->offset) + ")"
+                                   : "the data";
+  return where + " ends at offset " + std::to_string(end);
+}
+
+bool Decoder::ReadTag(size_t& pos, size_t end, const TlvNode* parent, TlvNode& node) {
+  const size_t start = pos++;
+  if (TagHasMoreBytes(data_[start])) {
+    do {
+      if (pos >= end)
+        return Fail(TlvProblem::kTagCut, start,
+                    "The tag at offset " + std::to_string(start) +
+                        " is cut short: " + Container(parent, end) + ", inside it.");
+    } while (TagByteContinues(data_[pos++]));
+  }
+  node.offset = start;
+  node.tag = data_.subspan(start, pos - start);
+  node.constructed = IsConstructed(data_[start]);
+  return true;
+}
+
+// B2: below 80 the byte is the length; 81 and 82 say that one or two bytes of length follow.
+bool Decoder::ReadLength(size_t& pos, size_t end, const TlvNode* parent, TlvNode& node) {
+  const std::string of = "The length of " + Hex(node.tag) + " at offset " + std::to_string(pos);
+  if (pos >= end)
+    return Fail(TlvProblem::kLengthCut, pos, of + " is missing: " + Container(parent, end) + ".");
+  const uint8_t first = data_[pos];
+  if (first < 0x80) {
+    node.length = first;
+    node.length_bytes = 1;
+  } else if (first == 0x80) {
+    return Fail(TlvProblem::kIndefiniteLength, pos,
+                of + " is 80, the indefinite form, which EMV does not use.");
+  } else if (first > 0x82) {
+    return Fail(TlvProblem::kLengthTooLong, pos,
+                of + " starts with " + Hex(data_.subspan(pos, 1)) +
+                    ": only the 81 and 82 long forms (up to 65535 bytes) are read.");
+  } else {
+    node.length_bytes = 1 + size_t{first & 0x7Fu};
+    if (node.length_bytes > end - pos)
+      return Fail(TlvProblem::kLengthCut, pos,
+                  of + " is cut short: " + Container(parent, end) + ", inside it.");
+    node.length = 0;
+    for (size_t i = 1; i < node.length_bytes; ++i) node.length = node.length << 8 | data_[pos + i];
+  }
+  pos += node.length_bytes;
+  return true;
+}
+
+bool Decoder::DecodeObject(size_t& pos, size_t end, int depth, const TlvNode* parent,
+                           TlvNode& node) {
+  if (depth > TlvMaxDepth)
+    return Fail(TlvProblem::kTooDeep, pos,
+                "The object at offset " + std::to_string(pos) + " is nested more than " +
+                    std::to_string(TlvMaxDepth) + " levels deep.");
+  if (!ReadTag(pos, end, parent, node) || !ReadLength(pos, end, parent, node)) return false;
+  node.value_offset = pos;
+  if (node.length > end - pos)
+    return Fail(TlvProblem::kValueCut, pos,
+                "The value of " + Hex(node.tag) + " at offset " + std::to_string(pos) +
+                    " is cut short: its length is " + std::to_string(node.length) + ", but " +
+                    Container(parent, end) + ".");
+  node.value = data_.subspan(pos, node.length);
+  pos += node.length;
+  return !node.constructed || DecodeList(node.value_offset, node.value_offset + node.length,
+                                         depth + 1, &node, node.children);
+}
+
+bool Decoder::DecodeList(size_t begin, size_t end, int depth, const TlvNode* parent,
+                         TlvList& list) {
+  size_t pos = begin;
+  while (true) {
+    const size_t padding = pos;
+    while (pos < end && IsPadding(data_[pos])) ++pos;
+    if (pos == end) {
+      list.trailing_padding = data_.subspan(padding, pos - padding);
+      return true;
+    }
+    TlvNode node;
+    node.padding_before = data_.subspan(padding, pos - padding);
+    if (!DecodeObject(pos, end, depth, parent, node)) return false;
+    list.objects.push_back(std::move(node));
+  }
+}
+
+void AppendLength(size_t length, size_t length_bytes, std::vector<uint8_t>& out) {
+  if (length < 0x80 && length_bytes <= 1) {
+    out.push_back(static_cast<uint8_t>(length));
+    return;
+  }
+  size_t needed = 0;
+  for (size_t rest = length; rest != 0; rest >>= 8) ++needed;
+  // The form read (81 xx is 2 length bytes), unless the length needs more; 7F bytes at most.
+  const size_t asked = std::min(length_bytes > 1 ? length_bytes - 1 : 1, size_t{0x7F});
+  const size_t count = std::max(needed, asked);
+  out.push_back(static_cast<uint8_t>(0x80 | count));
+  for (size_t i = count; i-- > 0;)
+    out.push_back(i < sizeof(size_t) ? static_cast<uint8_t>(length >> (8 * i)) : uint8_t{0});
+}
+
+void AppendList(const TlvList& list, std::vector<uint8_t>& out);
+
+void AppendObject(const TlvNode& node, std::vector<uint8_t>& out) {
+  out.insert(out.end(), node.padding_before.begin(), node.padding_before.end());
+  out.insert(out.end(), node.tag.begin(), node.tag.end());
+  if (!node.constructed) {
+    AppendLength(node.value.size(), node.length_bytes, out);
+    out.insert(out.end(), node.value.begin(), node.value.end());
+    return;
+  }
+  std::vector<uint8_t> value;
+  AppendList(node.children, value);
+  AppendLength(value.size(), node.length_bytes, out);
+  out.insert(out.end(), value.begin(), value.end());
+}
+
+void AppendList(const TlvList& list, std::vector<uint8_t>& out) {
+  for (const TlvNode& node : list.objects) AppendObject(node, out);
+  out.insert(out.end(), list.trailing_padding.begin(), list.trailing_padding.end());
+}
+
+void RenderList(const TlvList& list, size_t level, std::string& text) {
+  for (const TlvNode& node : list.objects) {
+    if (!text.empty()) text += '\n';
+    text.append(2 * level, ' ');
+    text += Hex(node.tag) + " (" + std::to_string(node.length) + ")";
+    if (!node.constructed && !node.value.empty()) text += " " + Hex(node.value);
+    const std::string_view name = EmvTagName(node.tag);
+    if (!name.empty()) {
+      text += "  ";
+      text += name;
+    }
+    if (node.constructed) RenderList(node.children, level + 1, text);
+  }
+}
+
+}  // namespace
+
+TlvDecoding DecodeTlv(std::span<const uint8_t> data) {
+  Decoder decoder(data);
+  TlvList objects;
+  if (!decoder.DecodeList(0, data.size(), 1, nullptr, objects)) objects = TlvList{};
+  return decoder.Result(std::move(objects));
+}
+
+std::vector<uint8_t> EncodeTlv(const TlvList& objects) {
+  std::vector<uint8_t> out;
+  AppendList(objects, out);
+  return out;
+}
+
+std::string RenderTlv(const TlvList& objects) {
+  std::string text;
+  RenderList(objects, 0, text);
+  return text;
+}
+
+}  // namespace tobri

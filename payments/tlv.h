@@ -1,0 +1,73 @@
+// BER-TLV data objects as EMV Book 3 Annex B codes them (a subset of ISO/IEC 8825-1): tags of one
+// or more bytes, lengths in the short form or the 81 and 82 long forms, constructed objects whose
+// value is more objects, and 00 or FF bytes between objects, which mean nothing. Decoding gives a
+// tree over the caller's bytes; encoding the tree gives those bytes back exactly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tobri {
+
+// Deeper nesting is refused, so that decoding never recurses without bound.
+inline constexpr int TlvMaxDepth = 32;
+
+struct TlvNode;
+
+// A run of objects: the whole data, or the value of one constructed object.
+struct TlvList {
+  std::vector<TlvNode> objects;
+  std::span<const uint8_t> trailing_padding;  // 00 and FF bytes after the last object
+};
+
+// Every span points into the decoded data, which the caller keeps while the tree is used.
+struct TlvNode {
+  size_t offset = 0;                        // of the first tag byte, counted from 0 in the data
+  std::span<const uint8_t> padding_before;  // 00 and FF bytes between the previous object and this
+  std::span<const uint8_t> tag;
+  size_t length_bytes = 1;  // the length field as read: 1 (short form), 2 (81 xx), 3 (82 xx xx)
+  size_t length = 0;
+  size_t value_offset = 0;
+  std::span<const uint8_t> value;  // the whole value, a constructed object's included
+  bool constructed = false;        // b6 of the first tag byte
+  TlvList children;                // a constructed object's value, decoded
+};
+
+enum class TlvProblem {
+  kNone,
+  kTagCut,            // the data (or the enclosing value) ends inside a tag
+  kLengthCut,         // ... before or inside a length field
+  kValueCut,          // ... before the value's last byte
+  kIndefiniteLength,  // a length byte 80
+  kLengthTooLong,     // a length byte 83 to FF
+  kTooDeep,           // an object nested more than TlvMaxDepth levels
+};
+
+struct TlvDecoding {
+  TlvList objects;  // empty unless problem is kNone
+  TlvProblem problem = TlvProblem::kNone;
+  size_t offset = 0;    // of the tag, length or value at fault (of the object, for kTooDeep)
+  std::string message;  // a sentence naming the fault and its offset; empty for kNone
+};
+
+TlvDecoding DecodeTlv(std::span<const uint8_t> data);
+
+// The objects' bytes: each one's padding_before, tag, length field and value (a constructed
+// object's children, encoded in turn), then trailing_padding. The length is counted from what is
+// written and takes the form of length_bytes when that form holds it, otherwise the shortest that
+// does (past 65535 that is an 83 or longer form, which DecodeTlv refuses). So for any data that
+// DecodeTlv accepts, EncodeTlv(DecodeTlv(data).objects) == data, padding and long forms included.
+std::vector<uint8_t> EncodeTlv(const TlvList& objects);
+
+// One line per object, in order, two spaces of indent per level of nesting:
+//   TAG (LENGTH) VALUE  Name    a primitive object (no " VALUE" when the value is empty)
+//   TAG (LENGTH)  Name          a constructed one, its objects on the lines after it
+// TAG and VALUE in upper-case hex, LENGTH in decimal, Name from the EMV tag dictionary
+// (payments/emv_tags.h), left out with its two spaces for a tag not in it. Lines are joined by
+// \n, with none after the last; padding is not shown. No objects give an empty text.
+std::string RenderTlv(const TlvList& objects);
+
+}  // namespace tobri
