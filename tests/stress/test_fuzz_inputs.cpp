@@ -29,7 +29,7 @@ const Target kTargets[] = {
     {"fuzz_pages", CheckPageInput},          {"fuzz_multiword", CheckMultiwordInput},
     {"fuzz_digits", CheckDigitsInput},       {"fuzz_ciphers", CheckCipherInput},
     {"fuzz_workbench", CheckWorkbenchInput}, {"fuzz_keyblock", CheckKeyBlockInput},
-    {"fuzz_workbench", CheckWorkbenchInput}, {"fuzz_tlv", CheckTlvInput},
+    {"fuzz_tlv", CheckTlvInput},
 };
 
 // Names the case in test listings instead of dumping its bytes.
