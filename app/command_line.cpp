@@ -46,14 +46,6 @@ bool IsChecked(const vcl::ControlSet& controls, const std::string& name) {
   return radio != nullptr && radio->Checked();
 }
 
-// A value is selected by its radio button, or, for a drop-down list, by the list's item of the
-// value's text.
-bool IsSelected(const vcl::ControlSet& controls, const PageChoice& choice,
-                const PageChoice::Value& value) {
-  if (choice.list.empty()) return IsChecked(controls, value.control);
-  return controls.Get<vcl::TComboBox>(choice.list).Text() == value.control;
-}
-
 // An option and its value; a value starting with a dash is joined to the option by "=", so
 // that it is not taken for an option itself.
 std::string Option(const std::string& option, const std::string& value) {
@@ -104,7 +96,7 @@ std::string CommandLineOf(const PageDescription& page, const PageAction& action,
   }
   for (const PageChoice& choice : page.choices)
     for (const PageChoice::Value& value : choice.values)
-      if (IsSelected(controls, choice, value)) line += Option(choice.option, value.value);
+      if (IsChosen(controls, choice, value)) line += Option(choice.option, value.value);
   return input + line;
 }
 

@@ -6,7 +6,10 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/control_set.h"
 
 namespace tobri {
 
@@ -38,6 +41,18 @@ struct PageChoice {
   std::string list = {};  // the drop-down list; empty when the values are radio buttons
 };
 
+// A control the page shows, with its name in --json and batch answers. An input field is named by
+// its option; a control only the page writes is named here, in lower-case words joined by
+// hyphens ("result", "combined-kcv"). Controls of one name are answered as an array, in order.
+struct PageShown {
+  PageShown(const char* control_name, const char* shown_name = "")
+      : control(control_name), name(shown_name) {}
+  PageShown(std::string control_name, std::string shown_name = "")
+      : control(std::move(control_name)), name(std::move(shown_name)) {}
+  std::string control;
+  std::string name;
+};
+
 struct PageDescription {
   std::string command;
   std::string help;
@@ -45,7 +60,7 @@ struct PageDescription {
   std::vector<PageAction> actions;
   std::vector<PageField> fields;
   std::vector<PageChoice> choices;
-  std::vector<std::string> shown;  // every field the page shows, top to bottom (left to right)
+  std::vector<PageShown> shown;  // every field the page shows, top to bottom (left to right)
   // Buttons that only rearrange the page in the window (a swap of data and result); a fresh
   // page on the command line has nothing for them to do.
   std::vector<std::string> window_only = {};
@@ -55,6 +70,15 @@ struct PageDescription {
   // every combination is fine.
   std::string (*check_choices)(const std::map<std::string, std::string>& chosen) = nullptr;
 };
+
+// The name of a shown control in --json and batch answers: its own, or its input field's option.
+// Empty for a control that is neither named nor an input field.
+std::string ShownName(const PageDescription& page, const PageShown& shown);
+
+// Whether the controls show `value` of `choice`: its radio button checked, or the list's item of
+// the value's text selected.
+bool IsChosen(const vcl::ControlSet& controls, const PageChoice& choice,
+              const PageChoice::Value& value);
 
 // Every page, in the window's order.
 const std::vector<PageDescription>& PageDescriptions();

@@ -27,7 +27,18 @@ int ExitCode(const PageOutcome& outcome) {
 nlohmann::ordered_json OutcomeJson(const PageOutcome& outcome) {
   nlohmann::ordered_json out;
   out["fields"] = nlohmann::ordered_json::object();
-  for (const auto& [name, text] : outcome.fields) out["fields"][name] = text;
+  for (const auto& [name, text] : outcome.fields) {
+    // A name shared by several fields holds their texts in order.
+    nlohmann::ordered_json& slot = out["fields"][name];
+    if (slot.is_null())
+      slot = text;
+    else if (slot.is_string())
+      slot = nlohmann::ordered_json::array({std::move(slot), text});
+    else
+      slot.push_back(text);
+  }
+  out["choices"] = nlohmann::ordered_json::object();
+  for (const auto& [option, value] : outcome.choices) out["choices"][option] = value;
   if (outcome.message)
     out["message"] = {{"text", outcome.message->text}, {"type", MessageType(*outcome.message)}};
   else

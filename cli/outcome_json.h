@@ -13,7 +13,8 @@ constexpr int kUsageError = 2;
 // 0: no message (a result, or nothing to do); 1: the page showed a message.
 int ExitCode(const PageOutcome& outcome);
 
-// {"fields": {control: text, ...} top to bottom, "message": null | {"text", "type"}}
+// {"fields": {name: text or [texts], ...} top to bottom, "choices": {option: value, ...},
+//  "message": null | {"text", "type"}}
 nlohmann::ordered_json OutcomeJson(const PageOutcome& outcome);
 
 // One line of JSON, without the line break. Bytes that are not UTF-8 (in a message quoting

@@ -74,9 +74,17 @@ PageOutcome PageRunner::Run(PageRequest request) const {
     return IsUtf8(form.Spec(name)) ? text : Latin1ToUtf8(text);
   };
   PageOutcome outcome;
-  if (request.fields_wanted)
-    for (const std::string& name : request.page->shown)
-      outcome.fields.emplace_back(name, shown_text(name));
+  if (request.fields_wanted) {
+    const PageDescription& page = *request.page;
+    for (const PageShown& shown : page.shown)
+      outcome.fields.emplace_back(ShownName(page, shown), shown_text(shown.control));
+    for (const PageChoice& choice : page.choices)
+      for (const PageChoice::Value& value : choice.values)
+        if (IsChosen(form.Controls(), choice, value)) {
+          outcome.choices.emplace_back(choice.option, value.value);
+          break;
+        }
+  }
   if (!dialogs.Messages().empty()) {
     outcome.message = dialogs.Messages().front();
     outcome.message->text = Latin1ToUtf8(outcome.message->text);

@@ -29,8 +29,10 @@ struct PageRequest {
 };
 
 struct PageOutcome {
-  // Every field the page shows after the click (UTF-8), top to bottom.
+  // Every field the page shows after the click (UTF-8), top to bottom, by its name.
   std::vector<std::pair<std::string, std::string>> fields;
+  // Each choice's value after the click (option, value), in the page's order.
+  std::vector<std::pair<std::string, std::string>> choices;
   std::optional<vcl::RecordedMessage> message;
   bool result_written = false;
   std::string result;  // UTF-8

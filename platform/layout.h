@@ -5,7 +5,7 @@
 // kinds: form pages tab label edit memo button bitbtn radio group radiogroup picture combo
 // options: checked hidden vscroll stretch transparent maxlength=N active=PAGE picture=FILE
 //          utf8 (a field's text is UTF-8, not Latin-1) readonly (a field only the page writes)
-//          font=FAMILY/PIXELS/bold|regular color=red|black|highlight background=black
+//          font=serif|sans|mono/PIXELS/bold|regular color=red|black|highlight background=black
 //          buddy=FIELD (on a label: the field it names)
 // A combo's text is its items separated by |; selected=N picks the item first selected
 // (counted from 0; the first when absent).

@@ -40,7 +40,7 @@ PageDescription BitwisePageDescription() {
            {"not", {kNot, kCalculate}, kC}},
           {{"a", kA, "A, up to 100 bytes in hex"}, {"b", kB, "B, as long as A (not read by not)"}},
           {},
-          {kA, kB, kC}};
+          {kA, kB, {kC, "result"}}};
 }
 
 // Cleans a field, pads it to an even number of digits with a leading "0" and checks its

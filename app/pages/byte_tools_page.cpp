@@ -34,7 +34,7 @@ PageDescription FlipPageDescription() {
           {{"", {kFlipKo}, kFlipResult}},
           {{"data", kFlipData, "the text, two characters a byte"}},
           {},
-          {kFlipData, kFlipResult}};
+          {kFlipData, {kFlipResult, "result"}}};
 }
 
 PageDescription BytesPageDescription() {
@@ -44,7 +44,7 @@ PageDescription BytesPageDescription() {
           {{"", {kCountKo}, kCount}},
           {{"data", kCountData, "the text, two characters a byte"}},
           {},
-          {kCountData, kCount}};
+          {kCountData, {kCount, "count"}}};
 }
 
 void FlipPage::Button10Click() {

@@ -222,7 +222,7 @@ PageDescription CalculatorPageDescription() {
        {"b", kB, "B, up to 1024 hex digits"},
        {"c", kC, "C, the modulus of addmod ... powmod, up to 1024 hex digits"}},
       {},
-      {kA, kB, kC, kD}};
+      {kA, kB, kC, {kD, "result"}}};
   for (size_t i = 0; i < std::size(kOperationControls); ++i) {
     const OperationControl& operation = kOperationControls[i];
     page.actions.push_back({operation.word,

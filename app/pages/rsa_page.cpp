@@ -109,7 +109,7 @@ PageDescription RsaPageDescription() {
             {{"8", kEightBits}, {"16", kSixteenBits}},
             "digit width of the arithmetic, 8 (the default) or 16 bits",
             ""}},
-          {kM, kE, kN, kResult, kTemp}};
+          {kM, kE, kN, {kResult, "result"}, {kTemp, "time"}}};
 }
 
 void RsaPage::Button1Click() {

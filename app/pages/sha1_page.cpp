@@ -35,7 +35,7 @@ PageDescription Sha1PageDescription() {
           {{"", {kCalculate}, kHash}},
           {{"data", kData, "the message, hex digits"}},
           {},
-          {kData, kHash}};
+          {kData, {kHash, "result"}}};
 }
 
 void Sha1Page::Button15Click() {

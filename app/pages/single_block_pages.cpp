@@ -80,7 +80,7 @@ PageDescription Describe(const SingleBlockBlanks& blanks, const char* command, c
            {"decrypt", {blanks.decrypt_button}, blanks.result}},
           {{"data", blanks.data, data_help}, {"key", blanks.key, key_help}},
           {},
-          {blanks.data, blanks.key, blanks.result}};
+          {blanks.data, blanks.key, {blanks.result, "result"}}};
 }
 
 }  // namespace

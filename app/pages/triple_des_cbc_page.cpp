@@ -40,7 +40,7 @@ PageDescription TripleDesCbcPageDescription() {
            {"iv", kIv, "the IV, 16 hex digits (default: the field's initial text)"},
            {"key", kKey, "the key K1 K2, 32 hex digits"}},
           {},
-          {kData, kIv, kKey, kResult}};
+          {kData, kIv, kKey, {kResult, "result"}}};
 }
 
 void TripleDesCbcPage::Button12Click() {

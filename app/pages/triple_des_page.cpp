@@ -48,7 +48,7 @@ PageDescription TripleDesPageDescription() {
             {{"1", kEightBytes}, {"2", kSixteenBytes}},
             "1 (\"8 Bytes\") or 2 (\"16 Bytes\", the window's initial choice)",
             ""}},
-          {kDataLabel, kData, kKey, kResult}};
+          {{kDataLabel, "data-caption"}, kData, kKey, {kResult, "result"}}};
 }
 
 void TripleDesPage::Button18Click() {

@@ -89,7 +89,7 @@ PageDescription ConvertPageDescription() {
           {{"data", kData, "the data, in the format --from names"}},
           {{"from", formats, "what the data is written in", kFrom},
            {"to", formats, "what to write the result in", kTo}},
-          {kData, kResult},
+          {kData, {kResult, "result"}},
           {kSwap}};
 }
 

@@ -64,7 +64,7 @@ PageDescription HashPageDescription() {
         "how the data is written: hex (the default), text (UTF-8, line breaks as LF) or "
         "base64",
         kFormat}},
-      {kData, kDigest}};
+      {kData, {kDigest, "digest"}}};
 }
 
 void HashPage::Hash() {

@@ -149,9 +149,19 @@ PageDescription KeysPageDescription() {
            {"component", kComponents[2], component_help}},
           {{"family", {{"des", kDesFamily}, {"aes", kAesFamily}}, "the cipher of the key", kFamily},
            {"method", methods, "how the check value is computed", kMethod}},
-          {kKey, kLength, kCheckValue, kParity, kFixed, kComponents[0], kComponentValues[0],
-           kComponents[1], kComponentValues[1], kComponents[2], kComponentValues[2], kCombined,
-           kCombinedValue}};
+          {kKey,
+           kLength,
+           {kCheckValue, "kcv"},
+           {kParity, "parity"},
+           {kFixed, "fixed-key"},
+           kComponents[0],
+           {kComponentValues[0], "component-kcv"},
+           kComponents[1],
+           {kComponentValues[1], "component-kcv"},
+           kComponents[2],
+           {kComponentValues[2], "component-kcv"},
+           {kCombined, "combined-key"},
+           {kCombinedValue, "combined-kcv"}}};
 }
 
 void KeysPage::CheckValue() {

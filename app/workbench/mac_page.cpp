@@ -112,7 +112,7 @@ PageDescription MacPageDescription() {
             {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}},
             "what the data is written in",
             kFormat}},
-          {kKey, kLength, kData, kResult, kExpected, kVerdict}};
+          {kKey, kLength, kData, {kResult, "result"}, kExpected, {kVerdict, "verdict"}}};
 }
 
 std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {

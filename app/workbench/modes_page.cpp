@@ -163,7 +163,7 @@ PageDescription ModesPageDescription() {
             "the padding, for ECB and CBC only (iso7816: one 80 byte, then zeros)", kPadding},
            {"data-format", FormatValues(), "what the data is written in", kDataFormat},
            {"result-format", FormatValues(), "what to write the result in", kResultFormat}},
-          {kKey, kIv, kData, kResult},
+          {kKey, kIv, kData, {kResult, "result"}},
           {},
           CheckChosenValues};
 }

@@ -10,8 +10,8 @@
 namespace vcl {
 namespace {
 
-// font=FAMILY/PIXELS/bold|regular; serif is Times New Roman, sans Arial (fontconfig finds their
-// metric twins, Liberation Serif and Sans, where they are missing).
+// font=FAMILY/PIXELS/bold|regular; serif is Times New Roman, sans Arial, mono Courier New
+// (fontconfig finds their metric twins, Liberation Serif, Sans and Mono, where they are missing).
 QFont ParseFont(const std::string& setting) {
   size_t slash1 = setting.find('/');
   size_t slash2 = setting.find('/', slash1 + 1);
@@ -19,8 +19,12 @@ QFont ParseFont(const std::string& setting) {
     throw Exception("Bad font setting " + setting);
   std::string family = setting.substr(0, slash1);
   int pixels = std::stoi(setting.substr(slash1 + 1, slash2 - slash1 - 1));
-  QFont font(family == "sans" ? QStringLiteral("Arial") : QStringLiteral("Times New Roman"));
-  font.setStyleHint(family == "sans" ? QFont::SansSerif : QFont::Serif);
+  QFont font(family == "sans"   ? QStringLiteral("Arial")
+             : family == "mono" ? QStringLiteral("Courier New")
+                                : QStringLiteral("Times New Roman"));
+  font.setStyleHint(family == "sans"   ? QFont::SansSerif
+                    : family == "mono" ? QFont::Monospace
+                                       : QFont::Serif);
   font.setPixelSize(pixels);
   font.setBold(setting.substr(slash2 + 1) == "bold");
   return font;

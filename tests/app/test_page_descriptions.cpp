@@ -84,7 +84,7 @@ TEST_F(PageDescriptionTest, ControlsAreOnThePageAndOfTheirKind) {
         EXPECT_EQ(Spec(value.control).kind, ControlKind::kRadio) << value.control;
       }
     }
-    for (const std::string& name : page.shown) ExpectOnPage(page, name);
+    for (const PageShown& shown : page.shown) ExpectOnPage(page, shown.control);
   }
 }
 
@@ -103,7 +103,8 @@ TEST_F(PageDescriptionTest, EveryButtonOfAPageIsPressedByAnAction) {
 
 TEST_F(PageDescriptionTest, ResultsAndFieldsAreShown) {
   for (const PageDescription& page : PageDescriptions()) {
-    std::set<std::string> shown(page.shown.begin(), page.shown.end());
+    std::set<std::string> shown;
+    for (const PageShown& control : page.shown) shown.insert(control.control);
     EXPECT_EQ(shown.size(), page.shown.size()) << page.command;
     for (const PageAction& action : page.actions)
       EXPECT_TRUE(shown.count(action.result)) << page.command << " " << action.result;
@@ -115,8 +116,8 @@ TEST_F(PageDescriptionTest, ResultsAndFieldsAreShown) {
 TEST_F(PageDescriptionTest, ShownFieldsGoFromTopToBottom) {
   for (const PageDescription& page : PageDescriptions()) {
     for (size_t i = 1; i < page.shown.size(); ++i) {
-      const ControlSpec& above = Spec(page.shown[i - 1]);
-      const ControlSpec& below = Spec(page.shown[i]);
+      const ControlSpec& above = Spec(page.shown[i - 1].control);
+      const ControlSpec& below = Spec(page.shown[i].control);
       EXPECT_LT(std::make_pair(above.y, above.x), std::make_pair(below.y, below.x))
           << page.command << ": " << above.name << " before " << below.name;
     }
@@ -143,6 +144,22 @@ TEST_F(PageDescriptionTest, NamesAreUnique) {
     }
     for (const PageChoice& choice : page.choices)
       EXPECT_TRUE(options.insert(choice.option).second) << page.command << " " << choice.option;
+  }
+}
+
+// --json names every field the way a script would: by option or by the name the page gives it,
+// in lower-case words joined by hyphens, and never by a layout name.
+TEST_F(PageDescriptionTest, EveryShownFieldHasAName) {
+  for (const PageDescription& page : PageDescriptions()) {
+    std::set<std::string> layout_names;
+    for (const ControlSpec& spec : BuiltinLayout()) layout_names.insert(spec.name);
+    for (const PageShown& shown : page.shown) {
+      const std::string name = ShownName(page, shown);
+      EXPECT_FALSE(name.empty()) << page.command << " " << shown.control;
+      EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"), std::string::npos)
+          << page.command << " " << name;
+      EXPECT_EQ(layout_names.count(name), 0u) << page.command << " " << name;
+    }
   }
 }
 

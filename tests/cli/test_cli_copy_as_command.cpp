@@ -42,7 +42,7 @@ const std::vector<std::string> kTexts = {
 
 // Fields that show a measurement, not a result: the RSA page's time taken, which differs from
 // one press to the next.
-const std::set<std::string> kMeasured = {"Edit2"};
+const std::set<std::string> kMeasured = {"time"};
 
 bool IsUtf8(const std::string& control) {
   for (const vcl::ControlSpec& spec : BuiltinLayout())
@@ -59,16 +59,25 @@ const std::map<vcl::RecordedMessage::Kind, std::string> kMessageTypes = {
     {vcl::RecordedMessage::kException, "error"},
 };
 
-// What tobri-cli --json prints for the page as it stands: its shown fields and first message.
+std::map<std::string, std::string> ChosenValues(const PageDescription& page,
+                                                const vcl::ControlSet& controls);
+
+// What tobri-cli --json prints for the page as it stands: its shown fields by name (an array
+// for a name that several fields share), its choices and first message.
 nlohmann::json PageJson(const PageDescription& page, vcl::MemoryForm& form,
                         const vcl::MemoryDialogs& dialogs) {
+  std::map<std::string, std::vector<std::string>> texts;
+  for (const PageShown& shown : page.shown) {
+    const std::string text = form.Controls().Get<vcl::TControl>(shown.control).Text();
+    texts[ShownName(page, shown)].push_back(IsUtf8(shown.control) ? text : cli::Latin1ToUtf8(text));
+  }
   nlohmann::json json;
   json["fields"] = nlohmann::json::object();
-  for (const std::string& name : page.shown) {
-    const std::string text = form.Controls().Get<vcl::TControl>(name).Text();
-    if (kMeasured.count(name) == 0)
-      json["fields"][name] = IsUtf8(name) ? text : cli::Latin1ToUtf8(text);
+  for (const auto& [name, values] : texts) {
+    if (kMeasured.count(name) != 0) continue;
+    json["fields"][name] = values.size() == 1 ? nlohmann::json(values[0]) : nlohmann::json(values);
   }
+  json["choices"] = ChosenValues(page, form.Controls());
   json["message"] = nullptr;
   if (!dialogs.Messages().empty()) {
     const vcl::RecordedMessage& message = dialogs.Messages().front();
@@ -84,10 +93,7 @@ std::map<std::string, std::string> ChosenValues(const PageDescription& page,
   std::map<std::string, std::string> chosen;
   for (const PageChoice& choice : page.choices)
     for (const PageChoice::Value& value : choice.values) {
-      const bool shown = choice.list.empty()
-                             ? controls.Get<vcl::TRadioButton>(value.control).Checked()
-                             : controls.Get<vcl::TComboBox>(choice.list).Text() == value.control;
-      if (shown) chosen[choice.option] = value.value;
+      if (IsChosen(controls, choice, value)) chosen[choice.option] = value.value;
     }
   return chosen;
 }

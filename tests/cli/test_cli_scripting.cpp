@@ -142,7 +142,13 @@ TEST(CliJson, FieldsComeInThePagesOrder) {
     const auto json = nlohmann::ordered_json::parse(r.out);
     std::vector<std::string> names;
     for (const auto& [name, text] : json["fields"].items()) names.push_back(name);
-    EXPECT_EQ(names, page.shown);
+    std::vector<std::string> expected;
+    for (const PageShown& shown : page.shown) {
+      const std::string name = ShownName(page, shown);
+      if (std::find(expected.begin(), expected.end(), name) == expected.end())
+        expected.push_back(name);
+    }
+    EXPECT_EQ(names, expected);
   }
 }
 

@@ -99,8 +99,8 @@ TEST_F(WindowTest, PagesAreInOrderAndOpenOnHomeAndIdea) {
   auto* tree = Find<QTabWidget>("C");
   auto* ciphers = Find<QTabWidget>("PageControl3");
   ASSERT_TRUE(tree && ciphers);
-  EXPECT_EQ(Captions(*tree),
-            QStringList({"Home", "Algortimo Tobri", "Tobri Mama", "Tobri Papa", "Workbench"}));
+  EXPECT_EQ(Captions(*tree), QStringList({"Home", "Algortimo Tobri", "Tobri Mama", "Tobri Papa",
+                                          "Workbench", "Payments"}));
   EXPECT_EQ(Captions(*ciphers), QStringList({"IDEA", "AES", "Cast129", "DES", "3DES", "3DES CBC",
                                              "SHA1", "RSA", "ByteFlope", "Bytes"}));
   EXPECT_EQ(tree->currentWidget()->objectName(), "TabSheet8");
