@@ -5,7 +5,7 @@
 #   click, then the table of ratios and targets, headed by the build type and flags;
 # - start_time, under a virtual X display: the window's start to its notice, tobri-cli as a
 #   whole process beside `openssl enc`, and tobri-cli batch's DES requests a second beside one
-#   process a request.
+#   process a request, and beside a tobri-cli holding every page twice.
 # Usage: bench/run.sh [BUILD_TYPE] [tobri_bench arguments], e.g. `bench/run.sh Release` or
 # `bench/run.sh Release --benchmark_filter=DigitsPowMod --benchmark_repetitions=3`.
 # Exits with 1 when a target is missed.
@@ -21,9 +21,10 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
 fi
 build="${BUILD_DIR:-build-bench-${type,,}}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTOBRI_BENCH=ON -DTOBRI_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target tobri_bench start_time tobri tobri-cli
+cmake --build "$build" -j"$(nproc)" --target tobri_bench start_time tobri tobri-cli doubled_pages_cli
 status=0
 "$build/bench/tobri_bench" "$@" || status=1
 xvfb-run -a -s "-screen 0 1024x768x24" \
-  "$build/bench/start_time" "$build/tobri" "$build/tobri-cli" || status=1
+  "$build/bench/start_time" "$build/tobri" "$build/tobri-cli" "$build/bench/doubled_pages_cli" ||
+  status=1
 exit $status

@@ -1,11 +1,13 @@
-// start_time TOBRI TOBRI_CLI: how long the programs take to start, as a user waits for them.
+// start_time TOBRI TOBRI_CLI [DOUBLED_CLI]: how long the programs take to start, as a user waits
+// for them.
 //
 // - The window: from starting `tobri` to the X server mapping the start-up notice (run it under
 //   an X display, e.g. xvfb-run). Target: about 200 ms.
 // - The command line: one two-key 3DES block through `tobri-cli` as a whole process, beside
 //   `openssl enc` doing the same block. Target: about the same time (at most 1.5x).
 // - Batch mode: one-block DES requests a second through `tobri-cli batch`, beside one
-//   `tobri-cli des` process per request. Target: at least 20,000 a second.
+//   `tobri-cli des` process per request. Target: at least 100,000 a second. DOUBLED_CLI, a
+//   tobri-cli that holds every page twice, must keep that rate: a request builds only its page.
 // - A digest of a big file: SHA-256 of 64 MiB piped into `tobri-cli hash` as Base64, beside
 //   `sha256sum` reading the bytes. Target: at most twice its time.
 //
@@ -36,7 +38,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 15;
 constexpr int kBatchRuns = 3;
 constexpr int kBatchRequests = 100000;
-constexpr double kBatchLimitPerSecond = 20000;
+constexpr double kBatchLimitPerSecond = 100000;
+// The rate with twice the pages, over the rate with the shipped pages.
+constexpr double kDoubledLimitRatio = 0.9;
 constexpr double kWindowLimitMs = 200;
 constexpr double kCliLimitRatio = 1.5;
 // SHA-256 of 64 MiB piped into tobri-cli as Base64, beside sha256sum reading the bytes.
@@ -197,11 +201,11 @@ std::string Shown(double ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: start_time TOBRI TOBRI_CLI\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: start_time TOBRI TOBRI_CLI [DOUBLED_CLI]\n");
     return 2;
   }
-  const std::string tobri = argv[1], cli = argv[2];
+  const std::string tobri = argv[1], cli = argv[2], doubled = argc == 4 ? argv[3] : "";
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "start_time: no X display (run it under xvfb-run -a)\n");
@@ -231,12 +235,20 @@ int main(int argc, char** argv) {
                                                    return TimeProcess({cli, "batch", requests});
                                                  },
                                                  kBatchRuns);
+  const double doubled_ms = requests.empty() || doubled.empty()
+                                ? -1
+                                : Median(
+                                      [&] {
+                                        return TimeProcess({doubled, "batch", requests});
+                                      },
+                                      kBatchRuns);
   if (!requests.empty()) unlink(requests.c_str());
   const double call_ms = Median([&] {
     return TimeProcess(
         {cli, "des", "encrypt", "--data", "0123456789ABCDEF", "--key", "133457799BBCDFF1"});
   });
   const double batch_rate = batch_ms > 0 ? kBatchRequests / batch_ms * 1000 : -1;
+  const double doubled_rate = doubled_ms > 0 ? kBatchRequests / doubled_ms * 1000 : -1;
   const double call_rate = call_ms > 0 ? 1000 / call_ms : -1;
 
   const auto [hash_bytes, hash_text] = WriteHashInputs();
@@ -273,6 +285,18 @@ int main(int argc, char** argv) {
   std::printf("%-36s %11s %11s %9s %9s  %s\n", "tobri-cli batch DES (process a call)",
               PerSecond(batch_rate).c_str(), PerSecond(call_rate).c_str(), batch_ratio,
               batch_target, batch_ok ? "ok" : "FAIL");
+  bool doubled_ok = true;
+  if (!doubled.empty()) {
+    doubled_ok =
+        doubled_rate > 0 && batch_rate > 0 && doubled_rate >= kDoubledLimitRatio * batch_rate;
+    char doubled_ratio[32] = "-", doubled_target[24];
+    if (doubled_ok || (doubled_rate > 0 && batch_rate > 0))
+      std::snprintf(doubled_ratio, sizeof doubled_ratio, "%.2fx", doubled_rate / batch_rate);
+    std::snprintf(doubled_target, sizeof doubled_target, ">= %.1fx", kDoubledLimitRatio);
+    std::printf("%-36s %11s %11s %9s %9s  %s\n", "batch DES, twice the pages (shipped)",
+                PerSecond(doubled_rate).c_str(), PerSecond(batch_rate).c_str(), doubled_ratio,
+                doubled_target, doubled_ok ? "ok" : "FAIL");
+  }
   char hash_ratio[32] = "-", hash_target[16];
   if (hash_ours >= 0 && hash_theirs > 0)
     std::snprintf(hash_ratio, sizeof hash_ratio, "%.1fx", hash_ours / hash_theirs);
@@ -280,5 +304,5 @@ int main(int argc, char** argv) {
   std::printf("%-36s %11s %11s %9s %9s  %s\n", "tobri-cli hash 64 MiB Base64 (sha256sum)",
               Shown(hash_ours).c_str(), Shown(hash_theirs).c_str(), hash_ratio, hash_target,
               hash_ok ? "ok" : "FAIL");
-  return window_ok && cli_ok && batch_ok && hash_ok ? 0 : 1;
+  return window_ok && cli_ok && batch_ok && doubled_ok && hash_ok ? 0 : 1;
 }
