@@ -57,9 +57,9 @@ std::string DescribeDukptCheck(const DukptCheck& check) {
     case DukptFault::kCounterZero:
       return "The KSN's transaction counter is 0; a device's first transaction uses counter 1.";
     case DukptFault::kTooManyCounterBits:
-      return "The KSN's transaction counter has " + std::to_string(check.given) + " bits set; a " +
-             scheme + " device skips every counter with more than " + std::to_string(check.limit) +
-             ".";
+      return "The KSN's transaction counter has " + std::to_string(check.given) + " bits set; " +
+             (check.scheme == DukptScheme::kAes ? "an " : "a ") + scheme +
+             " device skips every counter with more than " + std::to_string(check.limit) + ".";
     case DukptFault::kKeyTypeTooStrong:
       return "An AES-" + std::to_string(check.given * 8) +
              " working key would be stronger than the AES-" + std::to_string(check.limit * 8) +

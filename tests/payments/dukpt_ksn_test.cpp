@@ -199,6 +199,7 @@ const Wording Wordings[] = {
     {{F::kBdkLength, S::kAes, 20, 0},           "The BDK is 20 bytes; AES DUKPT takes 16, 24 or 32 bytes (AES-128, AES-192 or AES-256)."},
     {{F::kCounterZero, S::kAes, 0, 0},          "The KSN's transaction counter is 0; a device's first transaction uses counter 1."},
     {{F::kTooManyCounterBits, S::kTdes, 11, 10}, "The KSN's transaction counter has 11 bits set; a TDES DUKPT device skips every counter with more than 10."},
+    {{F::kTooManyCounterBits, S::kAes, 17, 16},  "The KSN's transaction counter has 17 bits set; an AES DUKPT device skips every counter with more than 16."},
     {{F::kKeyTypeTooStrong, S::kAes, 32, 16},   "An AES-256 working key would be stronger than the AES-128 BDK it comes from; choose a key type no stronger than the BDK."},
     {{F::kDataLength, S::kTdes, 17, 8},         "The data is 17 bytes; it must be a whole, non-zero number of 8-byte blocks (pad it first)."},
     {{F::kNone, S::kTdes, 0, 0},                ""},

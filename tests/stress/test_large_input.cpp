@@ -67,6 +67,20 @@ const std::map<std::string, std::string> kAnswers = {
     {"ButtonMacVerify", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
     {"ButtonModeEncrypt", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
     {"ButtonModeDecrypt", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
+    {"ButtonDukptDerive",
+     "The KSN is 5079040 bytes; DUKPT takes 10 bytes (TDES DUKPT) or 12 bytes (AES DUKPT)."},
+    {"ButtonDukptEncryptPin",
+     "The KSN is 5079040 bytes; DUKPT takes 10 bytes (TDES DUKPT) or 12 bytes (AES DUKPT)."},
+    {"ButtonDukptDecryptPin",
+     "The KSN is 5079040 bytes; DUKPT takes 10 bytes (TDES DUKPT) or 12 bytes (AES DUKPT)."},
+    {"ButtonDukptEncryptData",
+     "The KSN is 5079040 bytes; DUKPT takes 10 bytes (TDES DUKPT) or 12 bytes (AES DUKPT)."},
+    {"ButtonDukptDecryptData",
+     "The KSN is 5079040 bytes; DUKPT takes 10 bytes (TDES DUKPT) or 12 bytes (AES DUKPT)."},
+    {"ButtonDukptMac",
+     "The KSN is 5079040 bytes; DUKPT takes 10 bytes (TDES DUKPT) or 12 bytes (AES DUKPT)."},
+    {"ButtonDukptCheckKsn",
+     "The KSN is 5079040 bytes; DUKPT takes 10 bytes (TDES DUKPT) or 12 bytes (AES DUKPT)."},
 };
 
 TEST(LargeInput, TenMegabytesInEveryFieldOfEveryPage) {

@@ -1,0 +1,52 @@
+// The Payments "DUKPT" page: the keys of one transaction of a Derived Unique Key Per Transaction
+// device, TDES (ANSI X9.24-1:2009, 10-byte KSN) or AES (ANSI X9.24-3:2017, 12-byte KSN), derived
+// from the BDK or from the device's initial key and shown as a chain with a check value beside
+// each key; PIN blocks, data and MACs under them; the KSN's counter checked as a device uses it.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/handler_table.h"
+#include "app/page_description.h"
+#include "app/page_entry.h"
+#include "platform/control_set.h"
+#include "platform/dialogs.h"
+
+namespace tobri {
+
+class DukptPage {
+ public:
+  DukptPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  void Register(HandlerTable& handlers);
+
+  enum class Press {
+    kDerive,
+    kEncryptPin,
+    kDecryptPin,
+    kEncryptData,
+    kDecryptData,
+    kMac,
+    kCheckKsn
+  };
+
+ private:
+  using Written = std::vector<std::pair<vcl::TControl*, std::string>>;
+
+  void Run(Press press);
+  // The texts the press writes, or the message that refuses it.
+  std::string Compute(Press press, Written& written);
+  // Every field the press may write: the chain, the results, and the fields that are this press's
+  // result although another press reads them.
+  std::vector<vcl::TControl*> WrittenBy(Press press);
+
+  const vcl::ControlSet& controls_;
+  vcl::TDialogs& dialogs_;
+};
+
+PageDescription DukptPageDescription();
+
+extern const PageEntry kDukptPage;
+
+}  // namespace tobri
