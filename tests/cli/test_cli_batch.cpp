@@ -68,15 +68,16 @@ const BatchCase kBatch[] = {
          R"({"page": "mac", "button": "nope"})",
      }),
      {
-         R"({"fields":{"keyskey":"","keyslength":"","keyskcv":"","keysparity":"","keysfixed":"",)"
-         R"("keyscomp1":"0123456789ABCDEFFEDCBA9876543210","keyscomp1kcv":"08D7B4",)"
-         R"("keyscomp2":"1F1F1F1F0E0E0E0E0101010180808080","keyscomp2kcv":"5F0586",)"
-         R"("keyscomp3":"","keyscomp3kcv":"","keyscombined":"1E3C5A7887A5C3E1FFDDBB99F6D4B290",)"
-         R"("keyscombinedkcv":"4DBE62"},"message":null,"exit":0})",
-         R"({"fields":{"mackey":"2B7E151628AED2A6ABF7158809CF4F3C","maclength":"",)"
-         R"("macdata":"6BC1BEE22E409F96E93D7E117393172A",)"
-         R"("macresult":"070A16B46B4D4144F79BDD9DD04A287C","macexpected":"","macverdict":""},)"
-         R"("message":null,"exit":0})",
+         R"({"fields":{"key":"","length":"","kcv":"","parity":"","fixed-key":"",)"
+         R"("component":["0123456789ABCDEFFEDCBA9876543210","1F1F1F1F0E0E0E0E0101010180808080",)"
+         R"(""],"component-kcv":["08D7B4","5F0586",""],)"
+         R"("combined-key":"1E3C5A7887A5C3E1FFDDBB99F6D4B290","combined-kcv":"4DBE62"},)"
+         R"("choices":{"family":"des","method":"zeros"},"message":null,"exit":0})",
+         R"({"fields":{"key":"2B7E151628AED2A6ABF7158809CF4F3C","length":"",)"
+         R"("data":"6BC1BEE22E409F96E93D7E117393172A",)"
+         R"("result":"070A16B46B4D4144F79BDD9DD04A287C","mac":"","verdict":""},)"
+         R"("choices":{"algorithm":"cmac","cipher":"aes","hash":"sha256","padding":"1",)"
+         R"("data-format":"hex"},"message":null,"exit":0})",
          Error(3, R"(mac has no button \"nope\"; it takes verify, or none)"),
      },
      2},
