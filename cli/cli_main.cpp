@@ -96,13 +96,13 @@ void AddBatch(CLI::App& app, Parsed& parsed) {
       kBatch,
       "Batch mode: requests from a JSON Lines FILE (or standard input), one JSON answer a line");
   sub->fallthrough(false);
-  sub->add_option("file", parsed.batch_file, "the requests (standard input when not given)");
+  sub->add_option("file", parsed.batch_file, "the requests (standard input when not given or -)");
   sub->footer(
       "A request: {\"page\": \"des\", \"button\": \"encrypt\", \"fields\": {\"data\": \"...\",\n"
       "\"key\": \"...\"}, \"choices\": {\"blocks\": \"1\"}}, with the option names of the page's\n"
-      "command. The answer: the object that --json prints, plus \"exit\": 0 or 1; a line that is\n"
-      "no valid request gets {\"error\": \"...\", \"exit\": 2}. The exit code is the highest of "
-      "all.");
+      "command, and an optional \"id\" (any JSON value) that the answer starts with. The answer:\n"
+      "the object that --json prints, plus \"exit\": 0 or 1; a line that is no valid request gets\n"
+      "{\"error\": \"...\", \"exit\": 2}. The exit code is the highest of all.");
 }
 
 Call CallOf(const PageDescription& page, const Parsed& parsed, const CLI::App& sub) {
@@ -149,7 +149,8 @@ int UsageFailure(const std::string& what, const CLI::App& app, const CLI::App* p
 int RunBatchFile(const std::string& file, const RequestBuilder& builder, const PageRunner& runner) {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);  // the batch flushes its answers itself, when no request is waiting
-  if (file.empty()) return tobri::cli::RunBatch(std::cin, std::cout, builder, runner);
+  if (file.empty() || file == "-")
+    return tobri::cli::RunBatch(std::cin, std::cout, builder, runner);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::cerr << kName << ": cannot read " << file << "\n";

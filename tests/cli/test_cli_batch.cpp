@@ -40,6 +40,16 @@ std::string Error(int line, const std::string& text) {
   return R"({"error":"line )" + std::to_string(line) + ": " + text + R"(","exit":2})";
 }
 
+// `answer` with the request's id first.
+std::string WithId(const std::string& id, const std::string& answer) {
+  return R"({"id":)" + id + "," + answer.substr(1);
+}
+
+// `request` with an "id" member first.
+std::string Identified(const std::string& id, const std::string& request) {
+  return R"({"id": )" + id + ", " + request.substr(1);
+}
+
 const BatchCase kBatch[] = {
     {"AllComputed", Lines({kDes, kDes}), {kDesAnswer, kDesAnswer}, 0},
     {"AMessageIsExitOne",
@@ -132,7 +142,38 @@ const BatchCase kBatch[] = {
          Error(7, "the value of field data must be a string"),
          Error(8, R"(\"fields\" must be an object)"),
          Error(9, "the value of choice blocks must be a string"),
-         Error(10, R"(unknown member \"field\"; a request has page, button, fields and choices)"),
+         Error(10,
+               R"(unknown member \"field\"; a request has id, page, button, fields and choices)"),
+     },
+     2},
+    // Any JSON value is an id, echoed first, on an error too once the line is JSON; a request
+    // without one gets an answer without one.
+    {"TheIdComesBackFirst",
+     Lines({
+         Identified("1", kDes),
+         Identified(R"("a-7")", kShortKey),
+         Identified(R"({"run": [1, 2], "at": null})", kDes),
+         Identified("null", kDes),
+         kDes,
+         R"({"id": 5, "page": "nope"})",
+         R"({"page": 3, "id": "late"})",
+         R"({"id": 6, "page": "des", "button": "encrypt", "fields": {"data": 5}})",
+         R"({"id": 7, "page": "des")",
+         R"([{"id": 8}])",
+     }),
+     {
+         WithId("1", kDesAnswer),
+         WithId(R"("a-7")", kShortKeyAnswer),
+         WithId(R"({"run":[1,2],"at":null})", kDesAnswer),
+         WithId("null", kDesAnswer),
+         kDesAnswer,
+         WithId("5", Error(6, R"(no page called \"nope\"; the pages are )" + PageList())),
+         WithId(R"("late")", Error(7, R"(\"page\" must be a string)")),
+         WithId("6", Error(8, "the value of field data must be a string")),
+         Error(9,
+               "not JSON at column 24: syntax error while parsing object - unexpected end of "
+               "input; expected '}'"),
+         Error(10, "a request is a JSON object"),
      },
      2},
 };
@@ -162,6 +203,13 @@ TEST(CliBatchFile, ReadsTheFileNamedAndRefusesOneThatIsNotThere) {
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "tobri-cli: cannot read " + path + "\n");
+}
+
+TEST(CliBatchFile, ADashReadsStandardInput) {
+  const CliResult r = RunCli("batch -", std::string(kDes) + '\n' + kShortKey + '\n');
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, Lines({kDesAnswer, kShortKeyAnswer}));
+  EXPECT_EQ(r.err, "");
 }
 
 // The same typing on every page through its command with --json and through a batch line: the
