@@ -255,6 +255,20 @@ TEST(CliBatchPages, EveryPageAnswersAsItsCommandDoes) {
   }
 }
 
+// A choice's value in the window's words, in a batch as on the command line; the answer names
+// it as the command line does.
+TEST(CliBatchChoices, TakeTheWindowsWords) {
+  const CliResult r =
+      RunCli("batch", R"({"page": "keys", "button": "kcv", "fields": {"key": )"
+                      R"("0123456789ABCDEFFEDCBA9876543210"}, "choices": {"family": "3DES", )"
+                      R"("method": "Zero Block"}})"
+                      "\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  const nlohmann::ordered_json answer = nlohmann::ordered_json::parse(r.out);
+  EXPECT_EQ(answer["fields"]["kcv"], "08D7B4");
+  EXPECT_EQ(answer["choices"], nlohmann::ordered_json({{"family", "des"}, {"method", "zeros"}}));
+}
+
 // A program that writes a request and waits for its answer before the next is served: each
 // answer is out before the next request is in.
 TEST(CliBatchDialogue, EachAnswerComesBeforeTheNextRequest) {
