@@ -9,7 +9,8 @@ namespace tobri::cli {
 
 namespace {
 
-using Json = nlohmann::json;
+// Ordered, so that an id that is an object comes back with its members as they were sent.
+using Json = nlohmann::ordered_json;
 
 const std::string& TextAt(const Json& value, const std::string& where) {
   if (!value.is_string()) throw UsageError(where + " must be a string");
@@ -42,12 +43,14 @@ Call CallFromJson(const Json& request) {
         }
         for (const Json& text : texts) values.push_back(TextAt(text, where));
       }
+    } else if (key == "id") {
+      continue;  // any JSON value, echoed in the answer
     } else if (key == "choices") {
       for (const auto& [option, text] : ObjectAt(value, "\"choices\"").items())
         call.choices[option] = TextAt(text, "the value of choice " + option);
     } else {
       throw UsageError("unknown member \"" + key +
-                       "\"; a request has page, button, fields and choices");
+                       "\"; a request has id, page, button, fields and choices");
     }
   }
   if (!has_page) throw UsageError("the request names no page");
@@ -59,26 +62,36 @@ bool IsBlank(const std::string& line) {
                      [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
 }
 
-// One line's answer and its exit code.
+// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ...": the
+// column and what went wrong are what help.
+std::string NotJson(const Json::parse_error& e) {
+  const std::string what = e.what();
+  const size_t column = what.find("column ");
+  return "not JSON" + (column == std::string::npos ? ": " + what : " at " + what.substr(column));
+}
+
+// One line's answer and its exit code. The request's "id", when it has one, leads the answer,
+// an error's too, so that a program can match answers to requests whatever it sent.
 int Answer(const std::string& line, long number, const RequestBuilder& builder,
-           const PageRunner& runner, nlohmann::ordered_json& answer) {
+           const PageRunner& runner, Json& answer) {
+  answer = Json::object();
+  std::string error = "line " + std::to_string(number) + ": ";
   try {
     const Json request = Json::parse(line);
+    if (request.is_object()) {
+      const auto id = request.find("id");
+      if (id != request.end()) answer["id"] = *id;
+    }
     const PageOutcome outcome = runner.Run(builder.Build(CallFromJson(request)));
-    answer = OutcomeJson(outcome);
+    answer.update(OutcomeJson(outcome));
     answer["exit"] = ExitCode(outcome);
     return ExitCode(outcome);
   } catch (const Json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ...": the
-    // column and what went wrong are what help.
-    const std::string what = e.what();
-    const size_t column = what.find("column ");
-    answer = {
-        {"error", "line " + std::to_string(number) + ": not JSON" +
-                      (column == std::string::npos ? ": " + what : " at " + what.substr(column))}};
+    error += NotJson(e);
   } catch (const UsageError& e) {
-    answer = {{"error", "line " + std::to_string(number) + ": " + e.what()}};
+    error += e.what();
   }
+  answer["error"] = std::move(error);
   answer["exit"] = kUsageError;
   return kUsageError;
 }
@@ -89,7 +102,7 @@ int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder,
              const PageRunner& runner) {
   int highest = 0;
   std::string line;
-  nlohmann::ordered_json answer;
+  Json answer;
   for (long number = 1;; ++number) {
     // Answers wait in the buffer while more requests are at hand, and go out before the program
     // would wait for the next: a program that writes a request and reads its answer is served.

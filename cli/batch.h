@@ -1,12 +1,14 @@
 // `tobri-cli batch`: one request a line in JSON, one answer a line out, in order.
 //
-//   {"page": "des", "button": "encrypt", "fields": {"data": "...", "key": "..."},
+//   {"id": 7, "page": "des", "button": "encrypt", "fields": {"data": "...", "key": "..."},
 //    "choices": {"blocks": "1"}}
 //
 // Option names are those of the command line; an option that several fields share takes an
 // array of texts. Each request runs on a fresh page, as one command would; its answer is the
 // object that --json prints plus "exit" (0 or 1), or {"error": "...", "exit": 2} for a line that
-// is no request of a known page, button, option or value. Blank lines are skipped.
+// is no request of a known page, button, option or value. A request's "id", any JSON value, is
+// optional and comes back first in its answer, an error's included (not for a line that is no
+// JSON). Blank lines are skipped.
 #pragma once
 
 #include <istream>

@@ -1,10 +1,12 @@
 #include "cli/cli_main.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 
 #include "cli/batch.h"
 #include "cli/outcome_json.h"
@@ -33,8 +35,8 @@ constexpr const char* kFooter =
 // What CLI11 collects; the checks are the request builder's, as for a line of a batch.
 struct Parsed {
   std::string button;
-  std::map<std::string, std::vector<std::string>> fields;  // option -> values in order
-  std::map<std::string, std::string> choices;              // option -> value
+  std::map<std::string, std::vector<std::string>> fields;   // option -> values in order
+  std::map<std::string, std::vector<std::string>> choices;  // option -> values (one is right)
   bool json = false;
   std::string batch_file;
 };
@@ -72,6 +74,7 @@ void AddFieldOptions(CLI::App& sub, const PageDescription& page, Parsed& parsed)
 void AddPage(CLI::App& app, const PageDescription& page, Parsed& parsed) {
   CLI::App* sub = app.add_subcommand(page.command, page.help);
   sub->fallthrough(false);
+  sub->allow_extras();  // named in our words after the parse: see UnknownOption
   // A page whose first action has no word presses that button when no word is given.
   std::vector<std::string> words;
   for (const auto& action : page.actions)
@@ -85,8 +88,12 @@ void AddPage(CLI::App& app, const PageDescription& page, Parsed& parsed) {
   for (const auto& choice : page.choices) {
     std::vector<std::string> values;
     for (const auto& value : choice.values) values.push_back(value.value);
+    // Taken all, so that a second value is refused in the request builder's words, not CLI11's.
     sub->add_option("--" + choice.option, parsed.choices[choice.option], choice.help)
-        ->type_name(ValuesType(values));
+        ->type_name(ValuesType(values))
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
   }
   sub->add_flag("--json", parsed.json, "print every field of the page and the message as JSON");
 }
@@ -96,26 +103,71 @@ void AddBatch(CLI::App& app, Parsed& parsed) {
       kBatch,
       "Batch mode: requests from a JSON Lines FILE (or standard input), one JSON answer a line");
   sub->fallthrough(false);
-  sub->add_option("file", parsed.batch_file, "the requests (standard input when not given)");
+  sub->allow_extras();
+  sub->add_option("file", parsed.batch_file, "the requests (standard input when not given or -)");
   sub->footer(
       "A request: {\"page\": \"des\", \"button\": \"encrypt\", \"fields\": {\"data\": \"...\",\n"
       "\"key\": \"...\"}, \"choices\": {\"blocks\": \"1\"}}, with the option names of the page's\n"
-      "command. The answer: the object that --json prints, plus \"exit\": 0 or 1; a line that is\n"
-      "no valid request gets {\"error\": \"...\", \"exit\": 2}. The exit code is the highest of "
-      "all.");
+      "command, and an optional \"id\" (any JSON value) that the answer starts with. The answer:\n"
+      "the object that --json prints, plus \"exit\": 0 or 1; a line that is no valid request gets\n"
+      "{\"error\": \"...\", \"exit\": 2}. The exit code is the highest of all.");
 }
 
-Call CallOf(const PageDescription& page, const Parsed& parsed, const CLI::App& sub) {
+Call CallOf(const PageDescription& page, const Parsed& parsed) {
   Call call;
   call.page = page.command;
   call.button = parsed.button;
   for (const auto& field : page.fields)
     if (!parsed.fields.at(field.option).empty())
       call.fields[field.option] = parsed.fields.at(field.option);
-  for (const auto& choice : page.choices)
-    if (sub.count("--" + choice.option) != 0)
-      call.choices[choice.option] = parsed.choices.at(choice.option);
+  for (const auto& choice : page.choices) {
+    const std::vector<std::string>& values = parsed.choices.at(choice.option);
+    if (values.size() > 1)
+      throw UsageError("--" + choice.option + " is given " + std::to_string(values.size()) +
+                       " times; it takes at most 1.");
+    if (!values.empty()) call.choices[choice.option] = values.front();
+  }
   return call;
+}
+
+// What a command line held that its command has no place for, which CLI11 leaves over: the
+// first option the command does not have, as a mistake, and the first word no positional took.
+// The option is named first, for a word after an unknown option is likely its value.
+std::optional<std::string> UnknownOption(const CLI::App& command) {
+  for (const std::string& extra : command.remaining())
+    if (extra.size() > 1 && extra.front() == '-' && extra != "--")
+      return command.get_name() + " has no option " + extra.substr(0, extra.find('='));
+  return std::nullopt;
+}
+
+std::optional<std::string> StrayWord(const CLI::App& command) {
+  for (const std::string& extra : command.remaining())
+    if (extra != "--") return extra;
+  return std::nullopt;
+}
+
+std::string Unexpected(const std::string& word) {
+  return "unexpected argument \"" + word + "\"";
+}
+
+// CLI11's words for what it refused, made ours where they would puzzle a user.
+std::string ParseMistake(const CLI::ParseError& e, const CLI::App& command,
+                         const RequestBuilder& builder) {
+  const std::string what = e.what();
+  // The only requirement of a page is its button: the request builder names the buttons.
+  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && command.get_name() != kBatch) {
+    try {
+      builder.Build(Call{command.get_name(), "", {}, {}});
+    } catch (const UsageError& mistake) {
+      return mistake.what();
+    }
+  }
+  // "--data: 1 required TEXT missing": an option at the end, or followed by another option.
+  const size_t colon = what.find(':');
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && colon != std::string::npos &&
+      what.find("missing") != std::string::npos)
+    return what.substr(0, colon) + " needs a value";
+  return what;
 }
 
 // Standard input a megabyte at a time: a piped file of many megabytes need not be held whole.
@@ -136,20 +188,19 @@ int Report(const PageOutcome& outcome, bool json) {
   return tobri::cli::ExitCode(outcome);
 }
 
-// A usage error: what was wrong, then the usage of the page (or of the program).
-int UsageFailure(const std::string& what, const CLI::App& app, const CLI::App* page) {
-  std::cerr << kName << ": " << what << "\n";
-  if (page != nullptr)
-    std::cerr << page->help(kName, CLI::AppFormatMode::Normal);
-  else
-    std::cerr << app.help("", CLI::AppFormatMode::Normal);
+// A usage error as a native tool words it: what was wrong, then where the usage is told, for
+// the command given (empty when no page was recognised).
+int UsageFailure(const std::string& what, const std::string& command) {
+  std::cerr << kName << ": " << what << "\nsee '" << kName << (command.empty() ? "" : " ")
+            << command << " --help'\n";
   return kUsageError;
 }
 
 int RunBatchFile(const std::string& file, const RequestBuilder& builder, const PageRunner& runner) {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);  // the batch flushes its answers itself, when no request is waiting
-  if (file.empty()) return tobri::cli::RunBatch(std::cin, std::cout, builder, runner);
+  if (file.empty() || file == "-")
+    return tobri::cli::RunBatch(std::cin, std::cout, builder, runner);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::cerr << kName << ": cannot read " << file << "\n";
@@ -182,27 +233,45 @@ int tobri::cli::RunCli(int argc, char** argv, const PageRegistry& pages,
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    const std::vector<CLI::App*> parsed_pages = app.get_subcommands();
-    if (!parsed_pages.empty()) return UsageFailure(e.what(), app, parsed_pages.back());
+    const std::vector<CLI::App*> commands = app.get_subcommands();
+    if (!commands.empty()) {
+      const CLI::App& command = *commands.back();
+      return UsageFailure(ParseMistake(e, command, builder), command.get_name());
+    }
     // No page was recognised: name the word that is none, and the pages there are.
     for (int i = 1; i < argc; ++i)
       if (argv[i][0] != '-')
         return UsageFailure(
-            "no page called \"" + std::string(argv[i]) + "\"; " + builder.PageList(), app, nullptr);
-    return UsageFailure("name a page: " + builder.PageList(), app, nullptr);
+            "no page called \"" + std::string(argv[i]) + "\"; " + builder.PageList(), "");
+    return UsageFailure("name a page: " + builder.PageList(), "");
   }
 
-  if (app.got_subcommand(kBatch)) return RunBatchFile(parsed.batch_file, builder, runner);
+  if (app.got_subcommand(kBatch)) {
+    const CLI::App& batch = *app.get_subcommand(kBatch);
+    if (const auto option = UnknownOption(batch)) return UsageFailure(*option, kBatch);
+    if (const auto word = StrayWord(batch)) return UsageFailure(Unexpected(*word), kBatch);
+    return RunBatchFile(parsed.batch_file, builder, runner);
+  }
   for (const PageDescription& page : pages.Descriptions()) {
     const CLI::App* sub = app.get_subcommand(page.command);
     if (!sub->parsed()) continue;
     try {
-      tobri::cli::PageRequest request =
-          builder.Build(CallOf(page, parsed, *sub), ReadStandardInput);
+      if (const auto option = UnknownOption(*sub)) return UsageFailure(*option, page.command);
+      Call call = CallOf(page, parsed);
+      if (const auto word = StrayWord(*sub)) {
+        // On a page of one button a word is a button word, which the request builder refuses in
+        // the words it has for a batch; elsewhere the button was given already.
+        const bool takes_words =
+            std::any_of(page.actions.begin(), page.actions.end(),
+                        [](const tobri::PageAction& action) { return !action.word.empty(); });
+        if (takes_words) return UsageFailure(Unexpected(*word), page.command);
+        call.button = *word;
+      }
+      tobri::cli::PageRequest request = builder.Build(call, ReadStandardInput);
       request.fields_wanted = parsed.json;
       return Report(runner.Run(std::move(request)), parsed.json);
     } catch (const UsageError& e) {
-      return UsageFailure(e.what(), app, sub);
+      return UsageFailure(e.what(), page.command);
     }
   }
   return kUsageError;

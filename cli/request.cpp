@@ -38,6 +38,34 @@ UsageError UnknownOption(const PageDescription& page, const std::string& option,
   return UsageError(page.command + " has no option --" + option);
 }
 
+// Case, '-' and '_' make no difference to a choice's value: "SHA-256", "sha_256" and "sha256"
+// are one word.
+std::string Folded(const std::string& word) {
+  std::string folded;
+  for (char c : word) {
+    if (c == '-' || c == '_') continue;
+    folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return folded;
+}
+
+// The window's words for a value, as `Folded` gives them: the drop-down item's text and each of
+// its '/'-separated parts ("DES/3DES" is also "des" and "3des"), or the radio button's caption.
+// A part of digits alone is a size that qualifies the part before it, as in "SHA-512/256", and
+// names nothing by itself.
+std::vector<std::string> WindowWords(const std::string& text) {
+  std::vector<std::string> words = {Folded(text)};
+  if (text.find('/') == std::string::npos) return words;
+  for (size_t start = 0, end = 0; start <= text.size(); start = end + 1) {
+    end = std::min(text.find('/', start), text.size());
+    const std::string part = text.substr(start, end - start);
+    const bool digits =
+        std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!part.empty() && !digits) words.push_back(Folded(part));
+  }
+  return words;
+}
+
 }  // namespace
 
 RequestBuilder::RequestBuilder(const std::vector<PageDescription>& pages,
@@ -128,31 +156,53 @@ void RequestBuilder::AddFields(const PageDescription& page, const Call& call,
   }
 }
 
+const PageChoice::Value& RequestBuilder::FindValue(const PageChoice& choice,
+                                                   const std::string& word) const {
+  for (const PageChoice::Value& value : choice.values)
+    if (value.value == word) return value;
+  // The values as the command line writes them first, then the window's words for them: a word
+  // that is one value's name is never taken for another's caption.
+  const std::string folded = Folded(word);
+  std::vector<const PageChoice::Value*> found;
+  for (const PageChoice::Value& value : choice.values)
+    if (!folded.empty() && Folded(value.value) == folded) found.push_back(&value);
+  if (found.empty() && !folded.empty()) {
+    for (const PageChoice::Value& value : choice.values) {
+      const auto spec = controls_.find(value.control);
+      const std::string& text = !choice.list.empty()      ? value.control
+                                : spec != controls_.end() ? spec->second->text
+                                                          : value.value;
+      const std::vector<std::string> words = WindowWords(text);
+      if (std::find(words.begin(), words.end(), folded) != words.end()) found.push_back(&value);
+    }
+  }
+  if (found.size() == 1) return *found.front();
+  std::vector<std::string> values;
+  for (const PageChoice::Value* value : found) values.push_back(value->value);
+  if (!values.empty())
+    throw UsageError("--" + choice.option + ": " + Quoted(word) + " could be " + OneOf(values));
+  for (const PageChoice::Value& value : choice.values) values.push_back(value.value);
+  throw UsageError("--" + choice.option + " takes " + OneOf(values) + "; " + Quoted(word) +
+                   " was given");
+}
+
 void RequestBuilder::AddChoices(const PageDescription& page, const Call& call,
                                 PageRequest& request) const {
-  for (const auto& chosen : call.choices) {
-    const std::string& option = chosen.first;
-    const std::string& value = chosen.second;
+  std::map<std::string, std::string> chosen;  // option -> the value as the page names it
+  for (const auto& given : call.choices) {
+    const std::string& option = given.first;
     const auto choice = std::find_if(page.choices.begin(), page.choices.end(),
                                      [&](const PageChoice& c) { return c.option == option; });
     if (choice == page.choices.end()) throw UnknownOption(page, option, "a choice");
-    const auto known = std::find_if(choice->values.begin(), choice->values.end(),
-                                    [&](const PageChoice::Value& v) { return v.value == value; });
-    if (known != choice->values.end()) {
-      if (choice->list.empty())
-        request.radio_clicks.push_back(known->control);
-      else
-        request.list_choices.emplace_back(choice->list, known->control);
-      continue;
-    }
-    std::vector<std::string> values;
-    for (const PageChoice::Value& v : choice->values) values.push_back(v.value);
-    throw UsageError("--" + option + " takes " + OneOf(values) + "; " + Quoted(value) +
-                     " was given");
+    const PageChoice::Value& value = FindValue(*choice, given.second);
+    if (choice->list.empty())
+      request.radio_clicks.push_back(value.control);
+    else
+      request.list_choices.emplace_back(choice->list, value.control);
+    chosen[option] = value.value;
   }
   // Choices each valid on their own may still not go together on the page.
   if (page.check_choices != nullptr) {
-    const std::map<std::string, std::string> chosen(call.choices.begin(), call.choices.end());
     if (std::string clash = page.check_choices(chosen); !clash.empty()) throw UsageError(clash);
   }
 }

@@ -39,10 +39,11 @@ class RequestBuilder {
   RequestBuilder(const std::vector<PageDescription>& pages,
                  const std::vector<vcl::ControlSpec>& layout);
 
-  // Throws UsageError for an unknown page, button, option or choice value, more values than an
-  // option has fields, a second field reading standard input, or a text longer than its field
-  // takes. Without `read_input`, "-" is a field's text like any other. Standard input is read
-  // here for a field with a maximum length; for any other it is left to the page.
+  // Throws UsageError for an unknown page, button, option or choice value (FindValue says which
+  // words name a value), more values than an option has fields, a second field reading standard
+  // input, or a text longer than its field takes. Without `read_input`, "-" is a field's text like
+  // any other. Standard input is read here for a field with a maximum length; for any other it is
+  // left to the page.
   PageRequest Build(const Call& call, const ReadInput& read_input = nullptr) const;
 
   // "the pages are idea, aes, ...": for messages that name a page that is not there.
@@ -53,6 +54,10 @@ class RequestBuilder {
   const PageAction& FindAction(const PageDescription& page, const std::string& button) const;
   void AddFields(const PageDescription& page, const Call& call, const ReadInput& read_input,
                  PageRequest& request) const;
+  // The value `word` names: the value itself, or a word that differs from it only in case, '-'
+  // and '_', or the window's words for it (a drop-down item's text or a part of it between
+  // '/', a radio button's caption). Throws UsageError for a word that names none or several.
+  const PageChoice::Value& FindValue(const PageChoice& choice, const std::string& word) const;
   void AddChoices(const PageDescription& page, const Call& call, PageRequest& request) const;
 
   const std::vector<PageDescription>& pages_;

@@ -21,12 +21,12 @@ inline constexpr const char* kDes =
     R"({"page": "des", "button": "encrypt", "fields": {"data": "0123456789ABCDEF", )"
     R"("key": "133457799BBCDFF1"}})";
 inline constexpr const char* kDesAnswer =
-    R"({"fields":{"datades":"0123456789ABCDEF","keydes":"133457799BBCDFF1",)"
-    R"("resultdes":"85E813540F0AB405"},"message":null,"exit":0})";
+    R"({"fields":{"data":"0123456789ABCDEF","key":"133457799BBCDFF1",)"
+    R"("result":"85E813540F0AB405"},"choices":{},"message":null,"exit":0})";
 inline constexpr const char* kShortKey =
     R"({"page": "des", "button": "decrypt", "fields": {"data": "00", "key": "1334"}})";
 inline constexpr const char* kShortKeyAnswer =
-    R"({"fields":{"datades":"00","keydes":"1334","resultdes":""},)"
+    R"({"fields":{"data":"00","key":"1334","result":""},"choices":{},)"
     R"("message":{"text":"DATA 8 Bytes!!!","type":"plain"},"exit":1})";
 
 class BatchProcess {

@@ -40,6 +40,16 @@ std::string Error(int line, const std::string& text) {
   return R"({"error":"line )" + std::to_string(line) + ": " + text + R"(","exit":2})";
 }
 
+// `answer` with the request's id first.
+std::string WithId(const std::string& id, const std::string& answer) {
+  return R"({"id":)" + id + "," + answer.substr(1);
+}
+
+// `request` with an "id" member first.
+std::string Identified(const std::string& id, const std::string& request) {
+  return R"({"id": )" + id + ", " + request.substr(1);
+}
+
 const BatchCase kBatch[] = {
     {"AllComputed", Lines({kDes, kDes}), {kDesAnswer, kDesAnswer}, 0},
     {"AMessageIsExitOne",
@@ -68,15 +78,16 @@ const BatchCase kBatch[] = {
          R"({"page": "mac", "button": "nope"})",
      }),
      {
-         R"({"fields":{"keyskey":"","keyslength":"","keyskcv":"","keysparity":"","keysfixed":"",)"
-         R"("keyscomp1":"0123456789ABCDEFFEDCBA9876543210","keyscomp1kcv":"08D7B4",)"
-         R"("keyscomp2":"1F1F1F1F0E0E0E0E0101010180808080","keyscomp2kcv":"5F0586",)"
-         R"("keyscomp3":"","keyscomp3kcv":"","keyscombined":"1E3C5A7887A5C3E1FFDDBB99F6D4B290",)"
-         R"("keyscombinedkcv":"4DBE62"},"message":null,"exit":0})",
-         R"({"fields":{"mackey":"2B7E151628AED2A6ABF7158809CF4F3C","maclength":"",)"
-         R"("macdata":"6BC1BEE22E409F96E93D7E117393172A",)"
-         R"("macresult":"070A16B46B4D4144F79BDD9DD04A287C","macexpected":"","macverdict":""},)"
-         R"("message":null,"exit":0})",
+         R"({"fields":{"key":"","length":"","kcv":"","parity":"","fixed-key":"",)"
+         R"("component":["0123456789ABCDEFFEDCBA9876543210","1F1F1F1F0E0E0E0E0101010180808080",)"
+         R"(""],"component-kcv":["08D7B4","5F0586",""],)"
+         R"("combined-key":"1E3C5A7887A5C3E1FFDDBB99F6D4B290","combined-kcv":"4DBE62"},)"
+         R"("choices":{"family":"des","method":"zeros"},"message":null,"exit":0})",
+         R"({"fields":{"key":"2B7E151628AED2A6ABF7158809CF4F3C","length":"",)"
+         R"("data":"6BC1BEE22E409F96E93D7E117393172A",)"
+         R"("result":"070A16B46B4D4144F79BDD9DD04A287C","mac":"","verdict":""},)"
+         R"("choices":{"algorithm":"cmac","cipher":"aes","hash":"sha256","padding":"1",)"
+         R"("data-format":"hex"},"message":null,"exit":0})",
          Error(3, R"(mac has no button \"nope\"; it takes verify, or none)"),
      },
      2},
@@ -131,7 +142,38 @@ const BatchCase kBatch[] = {
          Error(7, "the value of field data must be a string"),
          Error(8, R"(\"fields\" must be an object)"),
          Error(9, "the value of choice blocks must be a string"),
-         Error(10, R"(unknown member \"field\"; a request has page, button, fields and choices)"),
+         Error(10,
+               R"(unknown member \"field\"; a request has id, page, button, fields and choices)"),
+     },
+     2},
+    // Any JSON value is an id, echoed first, on an error too once the line is JSON; a request
+    // without one gets an answer without one.
+    {"TheIdComesBackFirst",
+     Lines({
+         Identified("1", kDes),
+         Identified(R"("a-7")", kShortKey),
+         Identified(R"({"run": [1, 2], "at": null})", kDes),
+         Identified("null", kDes),
+         kDes,
+         R"({"id": 5, "page": "nope"})",
+         R"({"page": 3, "id": "late"})",
+         R"({"id": 6, "page": "des", "button": "encrypt", "fields": {"data": 5}})",
+         R"({"id": 7, "page": "des")",
+         R"([{"id": 8}])",
+     }),
+     {
+         WithId("1", kDesAnswer),
+         WithId(R"("a-7")", kShortKeyAnswer),
+         WithId(R"({"run":[1,2],"at":null})", kDesAnswer),
+         WithId("null", kDesAnswer),
+         kDesAnswer,
+         WithId("5", Error(6, R"(no page called \"nope\"; the pages are )" + PageList())),
+         WithId(R"("late")", Error(7, R"(\"page\" must be a string)")),
+         WithId("6", Error(8, "the value of field data must be a string")),
+         Error(9,
+               "not JSON at column 24: syntax error while parsing object - unexpected end of "
+               "input; expected '}'"),
+         Error(10, "a request is a JSON object"),
      },
      2},
 };
@@ -161,6 +203,13 @@ TEST(CliBatchFile, ReadsTheFileNamedAndRefusesOneThatIsNotThere) {
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "tobri-cli: cannot read " + path + "\n");
+}
+
+TEST(CliBatchFile, ADashReadsStandardInput) {
+  const CliResult r = RunCli("batch -", std::string(kDes) + '\n' + kShortKey + '\n');
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, Lines({kDesAnswer, kShortKeyAnswer}));
+  EXPECT_EQ(r.err, "");
 }
 
 // The same typing on every page through its command with --json and through a batch line: the
@@ -204,6 +253,20 @@ TEST(CliBatchPages, EveryPageAnswersAsItsCommandDoes) {
     EXPECT_FALSE(std::getline(answers, line));
     EXPECT_EQ(batch.exit_code, highest);
   }
+}
+
+// A choice's value in the window's words, in a batch as on the command line; the answer names
+// it as the command line does.
+TEST(CliBatchChoices, TakeTheWindowsWords) {
+  const CliResult r =
+      RunCli("batch", R"({"page": "keys", "button": "kcv", "fields": {"key": )"
+                      R"("0123456789ABCDEFFEDCBA9876543210"}, "choices": {"family": "3DES", )"
+                      R"("method": "Zero Block"}})"
+                      "\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  const nlohmann::ordered_json answer = nlohmann::ordered_json::parse(r.out);
+  EXPECT_EQ(answer["fields"]["kcv"], "08D7B4");
+  EXPECT_EQ(answer["choices"], nlohmann::ordered_json({{"family", "des"}, {"method", "zeros"}}));
 }
 
 // A program that writes a request and waits for its answer before the next is served: each

@@ -51,16 +51,16 @@ TEST(CliCalc, JsonListsTheFourFields) {
   CliResult r = RunCli("calc submod --a 1 --b 2 --c ' 7' --json");
   EXPECT_EQ(r.exit_code, 0);
   nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Memo12"], "1");
-  EXPECT_EQ(j["fields"]["Memo13"], "2");
-  EXPECT_EQ(j["fields"]["Memo14"], "7");
-  EXPECT_EQ(j["fields"]["Memo15"], "6");
+  EXPECT_EQ(j["fields"]["a"], "1");
+  EXPECT_EQ(j["fields"]["b"], "2");
+  EXPECT_EQ(j["fields"]["c"], "7");
+  EXPECT_EQ(j["fields"]["result"], "6");
   EXPECT_TRUE(j["message"].is_null());
 
   r = RunCli("calc add --a xyz --b 1 --json");
   EXPECT_EQ(r.exit_code, 1);
   j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Memo12"], "");
+  EXPECT_EQ(j["fields"]["a"], "");
   EXPECT_EQ(j["message"]["text"], "Error Data A/B");
   EXPECT_EQ(j["message"]["type"], "plain");
 }

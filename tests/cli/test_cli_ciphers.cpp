@@ -61,10 +61,10 @@ TEST(CliTripleDes, BlockChoiceClicksTheRadioButtonAndSetsTheLabel) {
       " --key 0123456789ABCDEFFEDCBA9876543210 --json");
   EXPECT_EQ(r.exit_code, 1);
   nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Label44"], "Data 8 Bytes : ");
-  EXPECT_EQ(j["fields"]["data3des"], "0123456789ABCDEF0123456789ABCDEF");
-  EXPECT_EQ(j["fields"]["key3des"], "0123456789ABCDEFFEDCBA9876543210");
-  EXPECT_EQ(j["fields"]["result3des"], "");
+  EXPECT_EQ(j["fields"]["data-caption"], "Data 8 Bytes : ");
+  EXPECT_EQ(j["fields"]["data"], "0123456789ABCDEF0123456789ABCDEF");
+  EXPECT_EQ(j["fields"]["key"], "0123456789ABCDEFFEDCBA9876543210");
+  EXPECT_EQ(j["fields"]["result"], "");
   EXPECT_EQ(j["message"]["text"], "DATA 8 Bytes!!!");
   EXPECT_EQ(j["message"]["type"], "plain");
 
@@ -78,10 +78,10 @@ TEST(CliTripleDesCbc, WrongIvIsReportedAfterTheDataIsNormalised) {
       " --key 498adf3b0e0e0dce8c917cfd19a83802 --json");
   EXPECT_EQ(r.exit_code, 1);
   nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["data3descbc"], "E3B7F198520383B7B4E7FE146D830C85");
-  EXPECT_EQ(j["fields"]["iv3descbc"], "96567F");
-  EXPECT_EQ(j["fields"]["key3descbc"], "498adf3b0e0e0dce8c917cfd19a83802");
-  EXPECT_EQ(j["fields"]["result3descbc"], "");
+  EXPECT_EQ(j["fields"]["data"], "E3B7F198520383B7B4E7FE146D830C85");
+  EXPECT_EQ(j["fields"]["iv"], "96567F");
+  EXPECT_EQ(j["fields"]["key"], "498adf3b0e0e0dce8c917cfd19a83802");
+  EXPECT_EQ(j["fields"]["result"], "");
   EXPECT_EQ(j["message"]["text"], "IV 8 Bytes!!!");
 }
 
@@ -110,12 +110,11 @@ TEST(CliCiphers, JsonListsThePageFields) {
     const char* arguments;
     std::vector<const char*> fields;
   } cases[] = {
-      {"aes encrypt --data 00 --key 00", {"dataaes", "keyaes", "resultaes"}},
-      {"idea encrypt --data 00 --key 00", {"dataidea", "keyidea", "Edit1"}},
-      {"cast128 encrypt --data 00 --key 00", {"casdata", "caskey", "resultdata"}},
-      {"3des encrypt --data 00 --key 00", {"data3des", "key3des", "result3des", "Label44"}},
-      {"3des-cbc encrypt --data 00 --key 00",
-       {"data3descbc", "iv3descbc", "key3descbc", "result3descbc"}},
+      {"aes encrypt --data 00 --key 00", {"data", "key", "result"}},
+      {"idea encrypt --data 00 --key 00", {"data", "key", "result"}},
+      {"cast128 encrypt --data 00 --key 00", {"data", "key", "result"}},
+      {"3des encrypt --data 00 --key 00", {"data-caption", "data", "key", "result"}},
+      {"3des-cbc encrypt --data 00 --key 00", {"data", "iv", "key", "result"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -38,13 +38,13 @@ const ContractCase kContract[] = {
      "DATA 8 Bytes!!!\n"},
     // JSON: every field of the page after the press, and the message with its type.
     {"des decrypt --data 0123456789abcdef --key 1334 --json", "", 1,
-     R"({"fields":{"datades":"0123456789ABCDEF","keydes":"1334","resultdes":""},)"
+     R"({"fields":{"data":"0123456789ABCDEF","key":"1334","result":""},"choices":{},)"
      R"("message":{"text":"KEY 8 Bytes!!!","type":"plain"}})"
      "\n",
      ""},
     {"des encrypt --data 0123456789ABCDEF --key 133457799BBCDFF1 --json", "", 0,
-     R"({"fields":{"datades":"0123456789ABCDEF","keydes":"133457799BBCDFF1",)"
-     R"("resultdes":"85E813540F0AB405"},"message":null})"
+     R"({"fields":{"data":"0123456789ABCDEF","key":"133457799BBCDFF1",)"
+     R"("result":"85E813540F0AB405"},"choices":{},"message":null})"
      "\n",
      ""},
     // Usage errors: standard error, exit 2.

@@ -70,8 +70,8 @@ TEST(CliHash, RefusedDataExitsOneWithTheMessage) {
   r = RunCli("hash --algorithm sha1 --data 616 --json");
   EXPECT_EQ(r.exit_code, 1);
   const nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["hashdata"], "616");
-  EXPECT_EQ(j["fields"]["hashresult"], "");
+  EXPECT_EQ(j["fields"]["data"], "616");
+  EXPECT_EQ(j["fields"]["digest"], "");
   EXPECT_EQ(j["message"]["text"], "Data has 3 hex digits; whole bytes need an even number.");
 }
 
@@ -87,7 +87,7 @@ std::string Sha256Of(const std::string& bytes) {
 
 std::string JsonDigest(const std::string& arguments, const std::string& input) {
   const CliResult r = RunCli(arguments + " --json", input);
-  return nlohmann::json::parse(r.out)["fields"]["hashresult"].get<std::string>();
+  return nlohmann::json::parse(r.out)["fields"]["digest"].get<std::string>();
 }
 
 TEST(CliHash, LongStandardInputReadInPieces) {

@@ -98,11 +98,11 @@ TEST(CliKeys, CombineJsonShowsEveryCheckValue) {
       "1F1F1F1F0E0E0E0E0101010180808080 --component 2A2A2A2A2A2A2A2A5B5B5B5B5B5B5B5B --json");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["keyscomp1kcv"], "08D7B4");
-  EXPECT_EQ(j["fields"]["keyscomp2kcv"], "5F0586");
-  EXPECT_EQ(j["fields"]["keyscomp3kcv"], "6C0D43");
-  EXPECT_EQ(j["fields"]["keyscombined"], "34167052AD8FE9CBA486E0C2AD8FE9CB");
-  EXPECT_EQ(j["fields"]["keyscombinedkcv"], "109BC9");
+  EXPECT_EQ(j["fields"]["component-kcv"][0], "08D7B4");
+  EXPECT_EQ(j["fields"]["component-kcv"][1], "5F0586");
+  EXPECT_EQ(j["fields"]["component-kcv"][2], "6C0D43");
+  EXPECT_EQ(j["fields"]["combined-key"], "34167052AD8FE9CBA486E0C2AD8FE9CB");
+  EXPECT_EQ(j["fields"]["combined-kcv"], "109BC9");
   EXPECT_EQ(j["message"], nullptr);
 }
 

@@ -45,8 +45,8 @@ TEST(CliRsa, ValuesUpToTheFieldLengthsReachThePageWhole) {
       RunCli("rsa --m " + std::string(300, '0') + " --e 00000000000000000001 --n 01F1 --json");
   EXPECT_EQ(r.exit_code, 1);
   nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Memo1"], std::string(300, '0'));
-  EXPECT_EQ(j["fields"]["Edit3"], "00000000000000000001");
+  EXPECT_EQ(j["fields"]["m"], std::string(300, '0'));
+  EXPECT_EQ(j["fields"]["e"], "00000000000000000001");
   EXPECT_EQ(j["message"]["text"], "Data Maximo (128 bytes)");
 
   r = RunCli("rsa --m " + std::string(300, '0') + "7 --e 000000000000000000001 --n 01F1 --json");
@@ -60,18 +60,18 @@ TEST(CliRsa, JsonListsEveryFieldAndTheMessage) {
   CliResult r = RunCli("rsa --m 04 --e 0D --n 01F1 --width 16 --json");
   EXPECT_EQ(r.exit_code, 0);
   nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Memo1"], "0004");
-  EXPECT_EQ(j["fields"]["Edit3"], "0D");
-  EXPECT_EQ(j["fields"]["Memo2"], "01F1");
-  EXPECT_EQ(j["fields"]["Memo3"], "01BD");
-  EXPECT_NE(j["fields"]["Edit2"], "");
+  EXPECT_EQ(j["fields"]["m"], "0004");
+  EXPECT_EQ(j["fields"]["e"], "0D");
+  EXPECT_EQ(j["fields"]["n"], "01F1");
+  EXPECT_EQ(j["fields"]["result"], "01BD");
+  EXPECT_NE(j["fields"]["time"], "");
   EXPECT_TRUE(j["message"].is_null());
 
   r = RunCli("rsa --m 01f1 --e 3 --n 01F1 --json");
   EXPECT_EQ(r.exit_code, 1);
   j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Memo3"], "");
-  EXPECT_EQ(j["fields"]["Edit2"], "");
+  EXPECT_EQ(j["fields"]["result"], "");
+  EXPECT_EQ(j["fields"]["time"], "");
   EXPECT_EQ(j["message"]["text"],
             "The message can not be equal to or greater than the module, Traducci\xC3\xB3n Google "
             "hihi Yelmar");

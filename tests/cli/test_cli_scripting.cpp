@@ -64,13 +64,25 @@ const ScriptCase kScript[] = {
     {"des encrypt --data - --key -", "00\n", 2, "",
      "tobri-cli: standard input can be read once: --data and --key both ask for it\n"},
 
-    // Usage errors name what is wrong, then show the usage of the page.
+    // Usage errors say what is wrong in a line, then where the page's usage is told.
     {"nosuchpage", "", 2, "", "tobri-cli: no page called \"nosuchpage\"; the pages are idea, aes,"},
     {"", "", 2, "", "tobri-cli: name a page: the pages are idea, aes,"},
     {"--json", "", 2, "", "tobri-cli: name a page: the pages are idea, aes,"},
     {"des sideways --data 00", "", 2, "",
      "tobri-cli: des has no button \"sideways\"; it takes encrypt or decrypt\n"},
-    {"sha1 --data 00 now", "", 2, "", "tobri-cli: The following argument was not expected: now"},
+    {"sha1 --data 00 now", "", 2, "",
+     "tobri-cli: sha1 has a single button and takes no button word; \"now\" was given\n"},
+    {"des", "", 2, "", "tobri-cli: des needs a button: encrypt or decrypt\n"},
+    {"des encrypt --bogus 1", "", 2, "", "tobri-cli: des has no option --bogus\n"},
+    {"des encrypt --data 00 --bogus=1", "", 2, "", "tobri-cli: des has no option --bogus\n"},
+    {"des encrypt -x", "", 2, "", "tobri-cli: des has no option -x\n"},
+    {"des encrypt --data 00 --key 00 extra", "", 2, "",
+     "tobri-cli: unexpected argument \"extra\"\n"},
+    {"des encrypt --key 00 --data", "", 2, "", "tobri-cli: --data needs a value\n"},
+    {"3des encrypt --blocks 1 --blocks 2", "", 2, "",
+     "tobri-cli: --blocks is given 2 times; it takes at most 1.\n"},
+    {"batch --bogus", "", 2, "", "tobri-cli: batch has no option --bogus\n"},
+    {"batch a b", "", 2, "", "tobri-cli: unexpected argument \"b\"\n"},
     {"3des encrypt --blocks 3", "", 2, "", "tobri-cli: --blocks takes 1 or 2; \"3\" was given\n"},
     {"des encrypt --data 00 --data 11", "", 2, "",
      "tobri-cli: --data is given 2 times; it takes at most 1.\n"},
@@ -88,7 +100,13 @@ TEST_P(CliScript, ExitCodeAndOutputs) {
   EXPECT_EQ(r.out, c.out);
   EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
   if (c.exit_code == 2) {
-    EXPECT_NE(r.err.find("\nUsage: tobri-cli "), std::string::npos) << r.err;
+    // Two lines: the mistake, then the help of the page named (of the program without one).
+    const std::string command = c.arguments.substr(0, c.arguments.find(' '));
+    bool named = command == "batch";
+    for (const PageDescription& page : PageDescriptions()) named = named || page.command == command;
+    const std::string hint = "see 'tobri-cli" + (named ? " " + command : "") + " --help'\n";
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), hint);
   }
 }
 

@@ -30,13 +30,13 @@ TEST(CliSha1, JsonShowsTheCleanedDataAndTheMessageType) {
   CliResult r = RunCli("sha1 --data '61-62-63' --json");
   EXPECT_EQ(r.exit_code, 0);
   nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Memo10"], "616263");
-  EXPECT_EQ(j["fields"]["Memo11"], kAbcDigest);
+  EXPECT_EQ(j["fields"]["data"], "616263");
+  EXPECT_EQ(j["fields"]["result"], kAbcDigest);
 
   r = RunCli("sha1 --data abc --json");
   EXPECT_EQ(r.exit_code, 1);
   j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Memo10"], "abc");
+  EXPECT_EQ(j["fields"]["data"], "abc");
   EXPECT_EQ(j["message"]["text"], "Error Data... ");
   EXPECT_EQ(j["message"]["type"], "information");
 }
@@ -51,9 +51,9 @@ TEST(CliBitwise, NotIgnoresB) {
   CliResult r = RunCli("bitwise not --a abc --b zz --json");
   EXPECT_EQ(r.exit_code, 0);
   nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Memo7"], "0abc");
-  EXPECT_EQ(j["fields"]["Memo8"], "zz");
-  EXPECT_EQ(j["fields"]["Memo9"], "F543");
+  EXPECT_EQ(j["fields"]["a"], "0abc");
+  EXPECT_EQ(j["fields"]["b"], "zz");
+  EXPECT_EQ(j["fields"]["result"], "F543");
 }
 
 TEST(CliBitwise, LengthMismatchIsAMessage) {
@@ -76,8 +76,8 @@ TEST(CliFlip, ReversesTheRawText) {
   // Standard input's line break becomes the memo's CR LF, a pair of its own.
   r = RunCli("flip --data - --json", "AB\nCD");
   nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Memo4"], "AB\r\nCD");
-  EXPECT_EQ(j["fields"]["Memo5"], "CD\r\nAB");
+  EXPECT_EQ(j["fields"]["data"], "AB\r\nCD");
+  EXPECT_EQ(j["fields"]["result"], "CD\r\nAB");
 }
 
 TEST(CliBytes, PrintsTheCount) {
@@ -88,7 +88,7 @@ TEST(CliBytes, PrintsTheCount) {
   EXPECT_EQ(r.out, "0\n");
   r = RunCli("bytes --data - --json", "AB\nCD");
   nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j["fields"]["Label11"], "3");
+  EXPECT_EQ(j["fields"]["count"], "3");
 }
 
 }  // namespace

@@ -105,10 +105,10 @@ TEST(CliWorkbenchInput, JsonShowsEveryFieldOfTheModesPage) {
                              " --data 6BC1BEE22E409F96E93D7E117393172A");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const nlohmann::json out = nlohmann::json::parse(r.out);
-  EXPECT_EQ(out["fields"]["moderesult"], "7649ABAC8119B246CEE98E9B12E9197D");
-  EXPECT_EQ(out["fields"]["modekey"], kSp800Key);
-  EXPECT_EQ(out["fields"]["modeiv"], "000102030405060708090A0B0C0D0E0F");
-  EXPECT_EQ(out["fields"]["modedata"], "6BC1BEE22E409F96E93D7E117393172A");
+  EXPECT_EQ(out["fields"]["result"], "7649ABAC8119B246CEE98E9B12E9197D");
+  EXPECT_EQ(out["fields"]["key"], kSp800Key);
+  EXPECT_EQ(out["fields"]["iv"], "000102030405060708090A0B0C0D0E0F");
+  EXPECT_EQ(out["fields"]["data"], "6BC1BEE22E409F96E93D7E117393172A");
   EXPECT_TRUE(out["message"].is_null());
 }
 
@@ -121,7 +121,7 @@ TEST(CliWorkbenchInput, BadPaddingShowsTheBlocksInJson) {
                              kSp800Key + " --data " + sealed.out.substr(0, sealed.out.size() - 1));
   EXPECT_EQ(r.exit_code, 1);
   const nlohmann::json out = nlohmann::json::parse(r.out);
-  EXPECT_EQ(out["fields"]["moderesult"], "00000000000000000000000000000011");
+  EXPECT_EQ(out["fields"]["result"], "00000000000000000000000000000011");
   EXPECT_EQ(out["message"]["text"], "The padding is not valid PKCS#7: the last byte is 11.");
 }
 
