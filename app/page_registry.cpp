@@ -8,6 +8,8 @@
 #include "app/pages/single_block_pages.h"
 #include "app/pages/triple_des_cbc_page.h"
 #include "app/pages/triple_des_page.h"
+#include "app/payments/emv_page.h"
+#include "app/payments/tlv_page.h"
 #include "app/workbench/convert_page.h"
 #include "app/workbench/hash_page.h"
 #include "app/workbench/keys_page.h"
@@ -37,23 +39,10 @@ const PageEntry* PageRegistry::Find(const std::string& command) const {
 const PageRegistry& ShippedPages() {
   // One line a page, in the window's order.
   static const PageRegistry pages({
-      &kIdeaPage,
-      &kAesPage,
-      &kCast128Page,
-      &kDesPage,
-      &kTripleDesPage,
-      &kTripleDesCbcPage,
-      &kSha1Page,
-      &kRsaPage,
-      &kFlipPage,
-      &kBytesPage,
-      &kBitwisePage,
-      &kCalculatorPage,
-      &kModesPage,
-      &kConvertPage,
-      &kKeysPage,
-      &kMacPage,
-      &kHashPage,
+      &kIdeaPage,         &kAesPage,        &kCast128Page, &kDesPage,     &kTripleDesPage,
+      &kTripleDesCbcPage, &kSha1Page,       &kRsaPage,     &kFlipPage,    &kBytesPage,
+      &kBitwisePage,      &kCalculatorPage, &kModesPage,   &kConvertPage, &kKeysPage,
+      &kMacPage,          &kHashPage,       &kEmvPage,     &kTlvPage,
   });
   return pages;
 }
