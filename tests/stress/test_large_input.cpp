@@ -65,6 +65,21 @@ const std::map<std::string, std::string> kAnswers = {
     {"ButtonMacVerify", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
     {"ButtonModeEncrypt", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
     {"ButtonModeDecrypt", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
+    {"ButtonEmvMasterKey",
+     "The issuer master key must be 16 bytes (32 hex digits): a double-length triple-DES key. It "
+     "has 5079040 bytes."},
+    {"ButtonEmvSessionKey",
+     "The ICC master key must be 16 bytes (32 hex digits): a double-length triple-DES key. It has "
+     "5079040 bytes."},
+    {"ButtonEmvArqc",
+     "The session key must be 16 bytes (32 hex digits): a double-length triple-DES key. It has "
+     "5079040 bytes."},
+    {"ButtonEmvArpc",
+     "The session key must be 16 bytes (32 hex digits): a double-length triple-DES key. It has "
+     "5079040 bytes."},
+    {"ButtonTlvDecode",
+     "The length of CD at offset 38 starts with EF: only the 81 to 84 long forms (up to 4 bytes "
+     "of length) are read."},
 };
 
 TEST(LargeInput, TenMegabytesInEveryFieldOfEveryPage) {
