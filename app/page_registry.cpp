@@ -9,6 +9,8 @@
 #include "app/pages/triple_des_cbc_page.h"
 #include "app/pages/triple_des_page.h"
 #include "app/payments/dukpt_page.h"
+#include "app/payments/emv_page.h"
+#include "app/payments/tlv_page.h"
 #include "app/workbench/convert_page.h"
 #include "app/workbench/hash_page.h"
 #include "app/workbench/keys_page.h"
@@ -56,6 +58,8 @@ const PageRegistry& ShippedPages() {
       &kMacPage,
       &kHashPage,
       &kDukptPage,
+      &kEmvPage,
+      &kTlvPage,
   });
   return pages;
 }

@@ -92,7 +92,7 @@ bool Decoder::ReadTag(size_t& pos, size_t end, const TlvNode* parent, TlvNode& n
   return true;
 }
 
-// B2: below 80 the byte is the length; 81 and 82 say that one or two bytes of length follow.
+// B2: below 80 the byte is the length; 81 to 84 say that one to four bytes of length follow.
 bool Decoder::ReadLength(size_t& pos, size_t end, const TlvNode* parent, TlvNode& node) {
   const std::string of = "The length of " + Hex(node.tag) + " at offset " + std::to_string(pos);
   if (pos >= end)
@@ -104,10 +104,10 @@ bool Decoder::ReadLength(size_t& pos, size_t end, const TlvNode* parent, TlvNode
   } else if (first == 0x80) {
     return Fail(TlvProblem::kIndefiniteLength, pos,
                 of + " is 80, the indefinite form, which EMV does not use.");
-  } else if (first > 0x82) {
+  } else if (size_t{first & 0x7Fu} > TlvMaxLengthBytes) {
     return Fail(TlvProblem::kLengthTooLong, pos,
                 of + " starts with " + Hex(data_.subspan(pos, 1)) +
-                    ": only the 81 and 82 long forms (up to 65535 bytes) are read.");
+                    ": only the 81 to 84 long forms (up to 4 bytes of length) are read.");
   } else {
     node.length_bytes = 1 + size_t{first & 0x7Fu};
     if (node.length_bytes > end - pos)

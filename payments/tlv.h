@@ -1,5 +1,5 @@
 // BER-TLV data objects as EMV Book 3 Annex B codes them (a subset of ISO/IEC 8825-1): tags of one
-// or more bytes, lengths in the short form or the 81 and 82 long forms, constructed objects whose
+// or more bytes, lengths in the short form or the 81 to 84 long forms, constructed objects whose
 // value is more objects, and 00 or FF bytes between objects, which mean nothing. Decoding gives a
 // tree over the caller's bytes; encoding the tree gives those bytes back exactly.
 #pragma once
@@ -15,6 +15,12 @@ namespace tobri {
 // Deeper nesting is refused, so that decoding never recurses without bound.
 inline constexpr int TlvMaxDepth = 32;
 
+// The longest length field read after its first byte: 84 xx xx xx xx. EMV itself stops at 82, but
+// other BER-TLV writers use the 83 and 84 forms for short values too; 80 (indefinite) and 85 or
+// more are refused.
+inline constexpr size_t TlvMaxLengthBytes = 4;
+static_assert(sizeof(size_t) >= TlvMaxLengthBytes, "a 4-byte length must fit in size_t");
+
 struct TlvNode;
 
 // A run of objects: the whole data, or the value of one constructed object.
@@ -28,7 +34,7 @@ struct TlvNode {
   size_t offset = 0;                        // of the first tag byte, counted from 0 in the data
   std::span<const uint8_t> padding_before;  // 00 and FF bytes between the previous object and this
   std::span<const uint8_t> tag;
-  size_t length_bytes = 1;  // the length field as read: 1 (short form), 2 (81 xx), 3 (82 xx xx)
+  size_t length_bytes = 1;  // the length field as read: 1 (short form), 2 (81 xx) .. 5 (84 ..)
   size_t length = 0;
   size_t value_offset = 0;
   std::span<const uint8_t> value;  // the whole value, a constructed object's included
@@ -42,7 +48,7 @@ enum class TlvProblem {
   kLengthCut,         // ... before or inside a length field
   kValueCut,          // ... before the value's last byte
   kIndefiniteLength,  // a length byte 80
-  kLengthTooLong,     // a length byte 83 to FF
+  kLengthTooLong,     // a length byte 85 to FF
   kTooDeep,           // an object nested more than TlvMaxDepth levels
 };
 
@@ -58,7 +64,7 @@ TlvDecoding DecodeTlv(std::span<const uint8_t> data);
 // The objects' bytes: each one's padding_before, tag, length field and value (a constructed
 // object's children, encoded in turn), then trailing_padding. The length is counted from what is
 // written and takes the form of length_bytes when that form holds it, otherwise the shortest that
-// does (past 65535 that is an 83 or longer form, which DecodeTlv refuses). So for any data that
+// does (past 4 length bytes that is a form DecodeTlv refuses). So for any data that
 // DecodeTlv accepts, EncodeTlv(DecodeTlv(data).objects) == data, padding and long forms included.
 std::vector<uint8_t> EncodeTlv(const TlvList& objects);
 

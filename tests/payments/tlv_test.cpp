@@ -35,17 +35,10 @@ void ExpectRoundTrip(const Bytes& data) {
 
 class TlvVectors : public ::testing::TestWithParam<nlohmann::json> {};
 
-// The two cases with a length byte 83 are refused: EMV lengths stop at the 82 form (Book 3 B2).
 TEST_P(TlvVectors, DecodeObjectByObject) {
   const nlohmann::json& c = GetParam();
-  const std::string hex = c.at("tlv");
-  const Bytes data = HexToBytes(hex);
+  const Bytes data = HexToBytes(c.at("tlv"));
   const TlvDecoding decoding = DecodeTlv(data);
-  if (hex.size() >= 4 && hex.substr(2, 2) == "83") {
-    EXPECT_EQ(decoding.problem, TlvProblem::kLengthTooLong);
-    EXPECT_EQ(decoding.offset, 1u);
-    return;
-  }
   ASSERT_EQ(decoding.problem, TlvProblem::kNone) << decoding.message;
   EXPECT_EQ(AsVectorList(decoding.objects), c.at("decoded"));
   ExpectRoundTrip(data);
@@ -89,6 +82,10 @@ const DecodedCase kDecodedCases[] = {
     {"LongForms", "5A810847617390010100108282000195",
      "5A (8) 4761739001010010  Application Primary Account Number (PAN)\n"
      "82 (1) 95  Application Interchange Profile"},
+    {"LongerForms", "9C8300000100708400000003820100",
+     "9C (1) 00  Transaction Type\n"
+     "70 (3)  READ RECORD Response Message Template\n"
+     "  82 (1) 00  Application Interchange Profile"},
     {"PaddingEverywhere", "00FF9C0100FF0000700600FF9A01010000FFFF",
      "9C (1) 00  Transaction Type\n"
      "70 (6)  READ RECORD Response Message Template\n"
@@ -162,12 +159,17 @@ const RefusalCase kRefusalCases[] = {
      "The value of 9C at offset 2 is cut short: its length is 5, but the data ends at offset 4."},
     {"IndefiniteLength", "7080", TlvProblem::kIndefiniteLength, 1,
      "The length of 70 at offset 1 is 80, the indefinite form, which EMV does not use."},
-    {"LengthOf83Form", "9C83000001FF", TlvProblem::kLengthTooLong, 1,
-     "The length of 9C at offset 1 starts with 83: only the 81 and 82 long forms (up to 65535 "
-     "bytes) are read."},
+    {"LengthOf85Form", "9C850000000001FF", TlvProblem::kLengthTooLong, 1,
+     "The length of 9C at offset 1 starts with 85: only the 81 to 84 long forms (up to 4 bytes "
+     "of length) are read."},
     {"LengthOfFFForm", "9CFF", TlvProblem::kLengthTooLong, 1,
-     "The length of 9C at offset 1 starts with FF: only the 81 and 82 long forms (up to 65535 "
-     "bytes) are read."},
+     "The length of 9C at offset 1 starts with FF: only the 81 to 84 long forms (up to 4 bytes "
+     "of length) are read."},
+    {"LengthOf84FormCut", "9C84000001", TlvProblem::kLengthCut, 1,
+     "The length of 9C at offset 1 is cut short: the data ends at offset 5, inside it."},
+    {"LengthOf84FormPastTheData", "9C84FFFFFFFF00", TlvProblem::kValueCut, 6,
+     "The value of 9C at offset 6 is cut short: its length is 4294967295, but the data ends at "
+     "offset 7."},
     {"LengthMissingInsideAValue", "70029F02", TlvProblem::kLengthCut, 4,
      "The length of 9F02 at offset 4 is missing: the value of 70 (at offset 0) ends at offset 4."},
     {"ValueRunsPastItsParent", "7003820219809A", TlvProblem::kValueCut, 4,

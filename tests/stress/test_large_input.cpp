@@ -81,6 +81,21 @@ const std::map<std::string, std::string> kAnswers = {
      "The KSN is 5079040 bytes; DUKPT takes 10 bytes (TDES DUKPT) or 12 bytes (AES DUKPT)."},
     {"ButtonDukptCheckKsn",
      "The KSN is 5079040 bytes; DUKPT takes 10 bytes (TDES DUKPT) or 12 bytes (AES DUKPT)."},
+    {"ButtonEmvMasterKey",
+     "The issuer master key must be 16 bytes (32 hex digits): a double-length triple-DES key. It "
+     "has 5079040 bytes."},
+    {"ButtonEmvSessionKey",
+     "The ICC master key must be 16 bytes (32 hex digits): a double-length triple-DES key. It has "
+     "5079040 bytes."},
+    {"ButtonEmvArqc",
+     "The session key must be 16 bytes (32 hex digits): a double-length triple-DES key. It has "
+     "5079040 bytes."},
+    {"ButtonEmvArpc",
+     "The session key must be 16 bytes (32 hex digits): a double-length triple-DES key. It has "
+     "5079040 bytes."},
+    {"ButtonTlvDecode",
+     "The length of CD at offset 38 starts with EF: only the 81 to 84 long forms (up to 4 bytes "
+     "of length) are read."},
 };
 
 TEST(LargeInput, TenMegabytesInEveryFieldOfEveryPage) {

@@ -1,0 +1,382 @@
+#include "app/payments/emv_page.h"
+
+#include <algorithm>
+
+#include "app/workbench/byte_text.h"
+#include "payments/emv_cryptogram.h"
+#include "payments/emv_keys.h"
+#include "payments/emv_problem.h"
+
+namespace tobri {
+
+namespace {
+
+// The page's controls in the layout.
+constexpr char kImk[] = "emvimk", kPan[] = "emvpan", kPsn[] = "emvpsn", kAtc[] = "emvatc",
+               kUn[] = "emvun", kDiversification[] = "emvdiversification", kArc[] = "emvarc",
+               kCsu[] = "emvcsu", kOption[] = "emvoption", kMethod[] = "emvmethod",
+               kPadding[] = "emvpadding", kArpcMethod[] = "emvarpcmethod", kData[] = "emvdata",
+               kProprietary[] = "emvproprietary", kOptionUsed[] = "emvoptionused",
+               kDiversificationData[] = "emvdiversificationdata", kMasterKey[] = "emvmasterkey",
+               kSessionKey[] = "emvsessionkey", kPadded[] = "emvpadded", kArqc[] = "emvarqc",
+               kArpc[] = "emvarpc";
+constexpr char kMasterKeyButton[] = "ButtonEmvMasterKey",
+               kSessionKeyButton[] = "ButtonEmvSessionKey", kArqcButton[] = "ButtonEmvArqc",
+               kArpcButton[] = "ButtonEmvArpc";
+
+// The drop-down lists' items.
+constexpr char kOptionA[] = "option A", kOptionB[] = "option B";
+constexpr char kCommon[] = "EMV common", kMastercard[] = "Mastercard";
+constexpr char kPadding1[] = "method 1 (zeros)", kPadding2[] = "method 2 (80 00..)";
+constexpr char kArpc1[] = "method 1", kArpc2[] = "method 2";
+
+std::string Hex(std::span<const uint8_t> bytes) {
+  return WriteBytesAs(ByteFormat::kHex, std::vector<uint8_t>(bytes.begin(), bytes.end())).text;
+}
+
+// The engine's sentence for a field of the wrong length, and what the field holds.
+std::string WrongLength(EmvProblem problem, size_t bytes) {
+  return std::string(DescribeEmvProblem(problem)) +
+         (bytes == 0 ? " It is empty." : " It has " + CountBytes(bytes) + ".");
+}
+
+// What a field holds, quoted when short enough to read in a message.
+std::string Holds(const std::string& text) {
+  if (text.empty()) return "It is empty.";
+  if (text.size() > 24) return "It has " + std::to_string(text.size()) + " characters.";
+  return "It is '" + text + "'.";
+}
+
+// Digits as people write them: blanks between groups are dropped.
+std::string WithoutBlanks(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (c != ' ' && c != '\t') digits += c;
+  return digits;
+}
+
+// The engine's refusal of the PAN or PSN, with what was typed.
+std::string AccountRefusal(EmvProblem problem, const std::string& pan_text, const std::string& pan,
+                           const std::string& psn) {
+  if (problem == EmvProblem::kPanNotDecimal) {
+    const size_t pos = pan_text.find_first_not_of("0123456789 \t");
+    return NotAMessage("PAN", pan_text, pos, "a decimal digit");
+  }
+  if (problem == EmvProblem::kPanTooShort || problem == EmvProblem::kPanTooLong)
+    return std::string(DescribeEmvProblem(problem)) + " It has " + std::to_string(pan.size()) +
+           (pan.size() == 1 ? " digit." : " digits.");
+  return std::string(DescribeEmvProblem(problem)) + " " + Holds(psn);
+}
+
+}  // namespace
+
+bool EmvPage::HasText(const ChainField& field) {
+  return !field.edit.Text().empty();
+}
+
+// What one press found, step by step; a step this press did not take stays empty.
+struct EmvPage::Chain {
+  std::string option_used;
+  std::string diversification_data;
+  std::vector<uint8_t> master_key;
+  bool master_key_derived = false;
+  std::vector<uint8_t> session_key;
+  bool session_key_derived = false;
+  std::string padded;
+  std::vector<uint8_t> arqc;
+  bool arqc_derived = false;
+  std::string arpc;
+  bool reads_session_key_and_arqc = false;  // the ARPC press: both are its inputs
+};
+
+bool EmvPage::ChainField::Typed() const {
+  const std::string text = edit.Text();
+  return !text.empty() && text != derived;
+}
+
+void EmvPage::ChainField::WriteDerived(const std::string& text) {
+  edit.SetText(text);
+  derived = text;
+}
+
+void EmvPage::ChainField::ClearIfDerived() {
+  if (!Typed() && !edit.Text().empty()) edit.SetText("");
+  derived.clear();
+}
+
+EmvPage::EmvPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+    : imk_(controls.Get<vcl::TEdit>(kImk)),
+      pan_(controls.Get<vcl::TEdit>(kPan)),
+      psn_(controls.Get<vcl::TEdit>(kPsn)),
+      atc_(controls.Get<vcl::TEdit>(kAtc)),
+      un_(controls.Get<vcl::TEdit>(kUn)),
+      diversification_(controls.Get<vcl::TEdit>(kDiversification)),
+      arc_(controls.Get<vcl::TEdit>(kArc)),
+      csu_(controls.Get<vcl::TEdit>(kCsu)),
+      option_(controls.Get<vcl::TComboBox>(kOption)),
+      method_(controls.Get<vcl::TComboBox>(kMethod)),
+      padding_(controls.Get<vcl::TComboBox>(kPadding)),
+      arpc_method_(controls.Get<vcl::TComboBox>(kArpcMethod)),
+      data_(controls.Get<vcl::TMemo>(kData)),
+      proprietary_(controls.Get<vcl::TEdit>(kProprietary)),
+      option_used_(controls.Get<vcl::TEdit>(kOptionUsed)),
+      diversification_data_(controls.Get<vcl::TEdit>(kDiversificationData)),
+      master_key_{controls.Get<vcl::TEdit>(kMasterKey), ""},
+      session_key_{controls.Get<vcl::TEdit>(kSessionKey), ""},
+      padded_(controls.Get<vcl::TMemo>(kPadded)),
+      arqc_{controls.Get<vcl::TEdit>(kArqc), ""},
+      arpc_(controls.Get<vcl::TEdit>(kArpc)),
+      dialogs_(dialogs) {}
+
+void EmvPage::Register(HandlerTable& handlers) {
+  handlers.Add(kMasterKeyButton, [this] { MasterKey(); });
+  handlers.Add(kSessionKeyButton, [this] { SessionKey(); });
+  handlers.Add(kArqcButton, [this] { Arqc(); });
+  handlers.Add(kArpcButton, [this] { Arpc(); });
+}
+
+PageDescription EmvPageDescription() {
+  return {"emv",
+          "EMV keys and cryptograms (double-length TDES): ICC master key, session key, ARQC, ARPC",
+          "TabEmv",
+          {{"master-key", {kMasterKeyButton}, kMasterKey},
+           {"session-key", {kSessionKeyButton}, kSessionKey},
+           {"arqc", {kArqcButton}, kArqc},
+           {"arpc", {kArpcButton}, kArpc}},
+          {{"imk", kImk, "the issuer master key, 16 bytes in hex"},
+           {"pan", kPan, "the PAN, 8 to 19 decimal digits"},
+           {"psn", kPsn, "the PAN sequence number, 2 decimal digits"},
+           {"atc", kAtc, "the application transaction counter, 2 bytes in hex"},
+           {"un", kUn, "the unpredictable number (Mastercard session keys), 4 bytes in hex"},
+           {"diversification", kDiversification,
+            "the session key's diversification value R itself, 8 bytes in hex (instead of the ATC "
+            "and UN)"},
+           {"arc", kArc, "the authorisation response code (ARPC method 1), 2 bytes in hex"},
+           {"csu", kCsu, "the card status update (ARPC method 2), 4 bytes in hex"},
+           {"data", kData, "the transaction data the ARQC covers, in hex"},
+           {"proprietary-data", kProprietary,
+            "the proprietary authentication data (ARPC method 2), 0 to 8 bytes in hex"},
+           {"icc-master-key", kMasterKey,
+            "the ICC master key, 16 bytes in hex (empty: derived from --imk, --pan, --psn)"},
+           {"session-key", kSessionKey,
+            "the session key, 16 bytes in hex (ARPC; for the ARQC, empty: derived)"},
+           {"arqc", kArqc, "the ARQC the ARPC answers, 8 bytes in hex"}},
+          {{"option",
+            {{"a", kOptionA}, {"b", kOptionB}},
+            "the ICC master key derivation (B applies to PANs over 16 digits)",
+            kOption},
+           {"method",
+            {{"common", kCommon}, {"mastercard", kMastercard}},
+            "the session key derivation: R = ATC 00.. or ATC 0000 UN",
+            kMethod},
+           {"padding",
+            {{"1", kPadding1}, {"2", kPadding2}},
+            "ISO/IEC 9797-1 padding of the ARQC data",
+            kPadding},
+           {"arpc-method", {{"1", kArpc1}, {"2", kArpc2}}, "the ARPC method", kArpcMethod}},
+          {kImk,
+           kPan,
+           kPsn,
+           kAtc,
+           kUn,
+           kDiversification,
+           kArc,
+           kCsu,
+           kData,
+           kProprietary,
+           {kOptionUsed, "option-used"},
+           {kDiversificationData, "diversification-data"},
+           kMasterKey,
+           kSessionKey,
+           {kPadded, "padded-data"},
+           kArqc,
+           {kArpc, "arpc"}}};
+}
+
+std::string EmvPage::DeriveMasterKey(Chain& chain) const {
+  const ReadBytes imk = ReadHex(imk_.Text(), "Issuer master key");
+  if (!imk.ok()) return imk.error;
+  const std::string pan = WithoutBlanks(pan_.Text()), psn = WithoutBlanks(psn_.Text());
+  const MasterKeyOption asked =
+      option_.Text() == kOptionB ? MasterKeyOption::kB : MasterKeyOption::kA;
+  const MasterKeyDerivation d = DeriveIccMasterKey(imk.bytes, pan, psn, asked);
+  if (d.problem == EmvProblem::kIssuerMasterKeyLength)
+    return WrongLength(d.problem, imk.bytes.size());
+  if (d.problem != EmvProblem::kNone) return AccountRefusal(d.problem, pan_.Text(), pan, psn);
+  if (d.option_used == MasterKeyOption::kB)
+    chain.option_used = "B";
+  else if (asked == MasterKeyOption::kB)
+    chain.option_used =
+        "A: option B is for PANs over 16 digits, this one has " + std::to_string(pan.size());
+  else
+    chain.option_used = "A";
+  chain.master_key.assign(d.master_key.begin(), d.master_key.end());
+  chain.master_key_derived = true;
+  return "";
+}
+
+// The typed ICC master key, or the one the issuer master key gives.
+std::string EmvPage::FindMasterKey(Chain& chain) const {
+  // A key the page derived is derived again, unless nothing is left to derive it from.
+  const bool derive = !master_key_.Typed() && !(imk_.Text().empty() && HasText(master_key_));
+  if (derive) {
+    if (imk_.Text().empty())
+      return "Type the ICC master key, or the issuer master key, PAN and PAN sequence number it is "
+             "derived from.";
+    return DeriveMasterKey(chain);
+  }
+  const ReadBytes key = ReadHex(master_key_.edit.Text(), "ICC master key");
+  if (!key.ok()) return key.error;
+  if (key.bytes.size() != EmvKeyBytes)
+    return WrongLength(EmvProblem::kIccMasterKeyLength, key.bytes.size());
+  chain.master_key = key.bytes;
+  return "";
+}
+
+std::string EmvPage::DeriveSessionKey(Chain& chain) const {
+  if (std::string error = FindMasterKey(chain); !error.empty()) return error;
+  SessionKeyInput input;
+  ReadBytes atc, un, r;
+  size_t given = 0;  // the bytes of the field the engine may refuse
+  if (!diversification_.Text().empty()) {
+    r = ReadHex(diversification_.Text(), "Diversification value R");
+    if (!r.ok()) return r.error;
+    input.method = SessionKeyMethod::kGivenR;
+    input.r = r.bytes;
+    given = r.bytes.size();
+  } else {
+    atc = ReadHex(atc_.Text(), "ATC");
+    if (!atc.ok()) return atc.error;
+    input.atc = atc.bytes;
+    input.method = SessionKeyMethod::kCommon;
+    if (method_.Text() == kMastercard) {
+      un = ReadHex(un_.Text(), "Unpredictable number");
+      if (!un.ok()) return un.error;
+      input.method = SessionKeyMethod::kMastercard;
+      input.unpredictable_number = un.bytes;
+    }
+  }
+  const SessionKeyDerivation d = tobri::DeriveSessionKey(chain.master_key, input);
+  if (d.problem == EmvProblem::kAtcLength) given = atc.bytes.size();
+  if (d.problem == EmvProblem::kUnpredictableNumberLength) given = un.bytes.size();
+  if (d.problem != EmvProblem::kNone) return WrongLength(d.problem, given);
+  chain.diversification_data = Hex(d.r);
+  chain.session_key.assign(d.session_key.begin(), d.session_key.end());
+  chain.session_key_derived = true;
+  return "";
+}
+
+// The typed session key, or the one the session-key inputs give.
+std::string EmvPage::FindSessionKey(Chain& chain) const {
+  const bool nothing_to_derive_from = imk_.Text().empty() && !HasText(master_key_);
+  const bool derive = !session_key_.Typed() && !(nothing_to_derive_from && HasText(session_key_));
+  if (derive) {
+    if (nothing_to_derive_from)
+      return "Type the session key, or the ICC master key (or the issuer master key, PAN and PAN "
+             "sequence number) and the ATC or R it is derived from.";
+    return DeriveSessionKey(chain);
+  }
+  const ReadBytes key = ReadHex(session_key_.edit.Text(), "Session key");
+  if (!key.ok()) return key.error;
+  if (key.bytes.size() != EmvKeyBytes)
+    return WrongLength(EmvProblem::kSessionKeyLength, key.bytes.size());
+  chain.session_key = key.bytes;
+  return "";
+}
+
+void EmvPage::MasterKey() {
+  Chain chain;
+  if (std::string error = DeriveMasterKey(chain); !error.empty()) return Refuse(chain, error);
+  Show(chain);
+}
+
+void EmvPage::SessionKey() {
+  Chain chain;
+  if (std::string error = DeriveSessionKey(chain); !error.empty()) return Refuse(chain, error);
+  Show(chain);
+}
+
+void EmvPage::Arqc() {
+  Chain chain;
+  if (std::string error = FindSessionKey(chain); !error.empty()) return Refuse(chain, error);
+  const ReadBytes data = ReadHex(data_.Text(), "Transaction data");
+  if (!data.ok()) return Refuse(chain, data.error);
+  const Padding padding = padding_.Text() == kPadding1 ? Padding::kZeros : Padding::kIso9797Method2;
+  const CryptogramComputation c =
+      ComputeApplicationCryptogram(chain.session_key, padding, data.bytes);
+  if (c.problem != EmvProblem::kNone) return Refuse(chain, DescribeEmvProblem(c.problem));
+  chain.padded = Hex(c.padded_data);
+  chain.arqc.assign(c.cryptogram.begin(), c.cryptogram.end());
+  chain.arqc_derived = true;
+  Show(chain);
+}
+
+void EmvPage::Arpc() {
+  Chain chain;
+  chain.reads_session_key_and_arqc = true;
+  const ReadBytes key = ReadHex(session_key_.edit.Text(), "Session key");
+  if (!key.ok()) return Refuse(chain, key.error);
+  const ReadBytes arqc = ReadHex(arqc_.edit.Text(), "ARQC");
+  if (!arqc.ok()) return Refuse(chain, arqc.error);
+  const bool method2 = arpc_method_.Text() == kArpc2;
+  const ReadBytes arc = method2 ? ReadBytes{} : ReadHex(arc_.Text(), "ARC");
+  const ReadBytes csu = method2 ? ReadHex(csu_.Text(), "CSU") : ReadBytes{};
+  const ReadBytes proprietary =
+      method2 ? ReadHex(proprietary_.Text(), "Proprietary data") : ReadBytes{};
+  for (const ReadBytes* read : {&arc, &csu, &proprietary})
+    if (!read->ok()) return Refuse(chain, read->error);
+  const ArpcComputation a =
+      method2 ? ComputeArpcMethod2(key.bytes, arqc.bytes, csu.bytes, proprietary.bytes)
+              : ComputeArpcMethod1(key.bytes, arqc.bytes, arc.bytes);
+  switch (a.problem) {
+    case EmvProblem::kNone:
+      break;
+    case EmvProblem::kSessionKeyLength:
+      return Refuse(chain, WrongLength(a.problem, key.bytes.size()));
+    case EmvProblem::kArqcLength:
+      return Refuse(chain, WrongLength(a.problem, arqc.bytes.size()));
+    case EmvProblem::kArcLength:
+      return Refuse(chain, WrongLength(a.problem, arc.bytes.size()));
+    case EmvProblem::kCsuLength:
+      return Refuse(chain, WrongLength(a.problem, csu.bytes.size()));
+    case EmvProblem::kProprietaryDataTooLong:
+      return Refuse(chain, WrongLength(a.problem, proprietary.bytes.size()));
+    default:
+      return Refuse(chain, DescribeEmvProblem(a.problem));
+  }
+  chain.padded = Hex(a.input);
+  chain.arpc = Hex(a.arpc);
+  Show(chain);
+}
+
+// A refused press leaves no result showing: every field only the page writes is emptied, and so
+// is a key or ARQC an earlier press derived, unless this press reads it.
+void EmvPage::Refuse(const Chain& chain, const std::string& message) {
+  Chain nothing;
+  nothing.reads_session_key_and_arqc = chain.reads_session_key_and_arqc;
+  Show(nothing);
+  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+}
+
+void EmvPage::Show(const Chain& chain) {
+  option_used_.SetText(chain.option_used);
+  diversification_data_.SetText(chain.diversification_data);
+  if (chain.master_key_derived)
+    master_key_.WriteDerived(Hex(chain.master_key));
+  else
+    master_key_.ClearIfDerived();
+  if (chain.session_key_derived)
+    session_key_.WriteDerived(Hex(chain.session_key));
+  else if (!chain.reads_session_key_and_arqc)
+    session_key_.ClearIfDerived();
+  padded_.SetText(chain.padded);
+  if (chain.arqc_derived)
+    arqc_.WriteDerived(Hex(chain.arqc));
+  else if (!chain.reads_session_key_and_arqc)
+    arqc_.ClearIfDerived();
+  arpc_.SetText(chain.arpc);
+}
+
+const PageEntry kEmvPage = {EmvPageDescription, BuildPage<EmvPage>};
+
+}  // namespace tobri

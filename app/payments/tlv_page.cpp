@@ -1,0 +1,51 @@
+#include "app/payments/tlv_page.h"
+
+#include "app/workbench/byte_text.h"
+#include "payments/tlv.h"
+
+namespace tobri {
+
+namespace {
+
+// The page's controls in the layout.
+constexpr char kData[] = "tlvdata", kDecoded[] = "tlvdecoded";
+constexpr char kDecodeButton[] = "ButtonTlvDecode";
+
+}  // namespace
+
+TlvPage::TlvPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+    : data_(controls.Get<vcl::TMemo>(kData)),
+      decoded_(controls.Get<vcl::TMemo>(kDecoded)),
+      dialogs_(dialogs) {}
+
+void TlvPage::Register(HandlerTable& handlers) {
+  handlers.Add(kDecodeButton, [this] { Decode(); });
+}
+
+PageDescription TlvPageDescription() {
+  return {"tlv",
+          "BER-TLV data decoded, one line per data object, with the EMV tag names",
+          "TabTlv",
+          {{"decode", {kDecodeButton}, kDecoded}},
+          {{"data", kData, "the BER-TLV data, in hex"}},
+          {},
+          {kData, {kDecoded, "decoded"}}};
+}
+
+// The data is read whole before anything is shown; a fault shows no part of the decoding.
+void TlvPage::Decode() {
+  const ReadBytes data = ReadHex(data_.Text(), "Data");
+  std::string message = data.error;
+  std::string decoded;
+  if (data.ok()) {
+    const TlvDecoding decoding = DecodeTlv(data.bytes);
+    message = decoding.message;
+    if (message.empty()) decoded = RenderTlv(decoding.objects);
+  }
+  decoded_.SetText(decoded);
+  if (!message.empty()) dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+}
+
+const PageEntry kTlvPage = {TlvPageDescription, BuildPage<TlvPage>};
+
+}  // namespace tobri

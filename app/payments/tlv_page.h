@@ -1,0 +1,30 @@
+// The Payments "TLV" page: BER-TLV data decoded into one line per data object, nested objects
+// indented under their template, each named from the EMV tag dictionary.
+#pragma once
+
+#include "app/handler_table.h"
+#include "app/page_description.h"
+#include "app/page_entry.h"
+#include "platform/control_set.h"
+#include "platform/dialogs.h"
+
+namespace tobri {
+
+class TlvPage {
+ public:
+  TlvPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  void Register(HandlerTable& handlers);
+
+ private:
+  void Decode();
+
+  vcl::TMemo& data_;
+  vcl::TMemo& decoded_;
+  vcl::TDialogs& dialogs_;
+};
+
+PageDescription TlvPageDescription();
+
+extern const PageEntry kTlvPage;
+
+}  // namespace tobri

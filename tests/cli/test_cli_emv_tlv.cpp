@@ -1,0 +1,180 @@
+// tobri-cli for the EMV and TLV pages, by the names scripts call: each button's answer and exit
+// code, usage errors, the JSON with every step and choice, and a batch run of both pages.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/cli/cli_runner.h"
+
+namespace tobri {
+namespace {
+
+struct CliCase {
+  const char* name;
+  const char* arguments;
+  int exit_code;
+  const char* out;
+  const char* err;
+};
+
+// Values from emv.json.
+const CliCase kCases[] = {
+    {"master key option A",
+     "emv master-key --imk 0123456789ABCDEF0123456789ABCDEF --pan 43219876543210987 --psn 00", 0,
+     "C8B507136D921FD05864C81F79F2D30B\n", ""},
+    {"master key option B",
+     "emv master-key --imk 0123456789ABCDEFFEDCBA9876543210 --pan 12345678901234567 --psn 45 "
+     "--option b",
+     0, "F767ECC2263B2C543775CB62AB6B57D6\n", ""},
+    {"session key common",
+     "emv session-key --icc-master-key 154F349D8585CB7F6B0798E9839B10C1 --atc 001C", 0,
+     "436B942AD637E08564B532B0EC97CB26\n", ""},
+    {"session key mastercard",
+     "emv session-key --icc-master-key 154F349D8585CB7F6B0798E9839B10C1 --atc 001C --un "
+     "ABCDEF12 --method mastercard",
+     0, "5D8F37BCD9E5DA68048CDFA2EA255D9E\n", ""},
+    {"session key from R",
+     "emv session-key --imk FEDCBA98765432100123456789ABCDEF --pan 1234567890123456 --psn 00 "
+     "--diversification 7A788EA6B8A3E733",
+     0, "B97A1C1FCE087C3B6820B52F62AB7667\n", ""},
+    {"arqc padding 1",
+     "emv arqc --session-key 3E736BF8D37664348A04E3ABE00DEFC1 --data "
+     "0123456789ABCDEF0123456789ABCDEF01 --padding 1",
+     0, "2E141C6BC4A20DA8\n", ""},
+    {"arqc from the issuer master key",
+     "emv arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 000000000000000005 --psn 23 "
+     "--option b --atc 001C --padding 2 --data "
+     "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800",
+     0, "8CAD6F2489C640B1\n", ""},
+    {"arpc method 1",
+     "emv arpc --session-key 154F349D8585CB7F6B0798E9839B10C1 --arqc 29CCA15AE665FA2E --arc "
+     "3030",
+     0, "28993816AFAE4AEB\n", ""},
+    {"arpc method 2",
+     "emv arpc --arpc-method 2 --session-key 3E736BF8D37664348A04E3ABE00DEFC1 --arqc "
+     "4B46013359B7A58B --csu 00000000 --proprietary-data 1234567890ABCDEF",
+     0, "4962B76C\n", ""},
+    {"emv refused", "emv master-key --imk 0123456789ABCDEF --pan 1234567890123456 --psn 00", 1, "",
+     "The issuer master key must be 16 bytes (32 hex digits): a double-length triple-DES key. It "
+     "has 8 bytes.\n"},
+    {"arpc refused",
+     "emv arpc --session-key 154F349D8585CB7F6B0798E9839B10C1 --arqc 29CCA15AE665FA2E", 1, "",
+     "The authorisation response code must be 2 bytes (4 hex digits). It is empty.\n"},
+    {"tlv decode", "tlv decode --data '9F2701 80 9F36 02 001C'", 0,
+     "9F27 (1) 80  Cryptogram Information Data\n"
+     "9F36 (2) 001C  Application Transaction Counter (ATC)\n",
+     ""},
+    {"tlv 83 form", "tlv decode --data 9C83000001FF", 0, "9C (1) FF  Transaction Type\n", ""},
+    {"tlv refused", "tlv decode --data 9C050102", 1, "",
+     "The value of 9C at offset 2 is cut short: its length is 5, but the data ends at offset 4.\n"},
+};
+
+class CliEmvTlv : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliEmvTlv, AnswerAndExitCode) {
+  const CliCase& c = GetParam();
+  const CliResult r = RunCli(c.arguments);
+  EXPECT_EQ(r.exit_code, c.exit_code);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, c.err);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<CliCase>& param_info) {
+  std::string name = param_info.param.name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliEmvTlv, ::testing::ValuesIn(kCases), CaseName);
+
+// Usage errors: no button, an unknown button, a choice value the list does not have.
+TEST(CliEmv, UsageErrorsExitTwo) {
+  for (const char* arguments : {"emv --imk 00", "emv verify --imk 00", "emv master-key --option c",
+                                "tlv decode --nope 1"}) {
+    SCOPED_TRACE(arguments);
+    const CliResult r = RunCli(arguments);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+// Every field by its contract name, the steps of the chain among them, and the choices.
+TEST(CliEmv, ArqcJsonShowsEveryStep) {
+  const CliResult r = RunCli(
+      "emv arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 --psn 00 "
+      "--option b --method mastercard --atc 001C --un ABCDEF12 --data "
+      "00000000999900000000000001248000000000012420990600ABCDEF121800001CA00003220000 --json");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  const nlohmann::json fields = j.at("fields");
+  EXPECT_EQ(fields.at("option-used"), "A: option B is for PANs over 16 digits, this one has 16");
+  EXPECT_EQ(fields.at("icc-master-key"), "154F349D8585CB7F6B0798E9839B10C1");
+  EXPECT_EQ(fields.at("diversification-data"), "001C0000ABCDEF12");
+  EXPECT_EQ(fields.at("session-key"), "5D8F37BCD9E5DA68048CDFA2EA255D9E");
+  EXPECT_EQ(fields.at("padded-data"),
+            "00000000999900000000000001248000000000012420990600ABCDEF121800001CA00003220000"
+            "80");
+  EXPECT_EQ(fields.at("arqc"), "24CCF3DEE3158C70");
+  EXPECT_EQ(fields.at("arpc"), "");
+  for (const char* input : {"imk", "pan", "psn", "atc", "un", "diversification", "arc", "csu",
+                            "data", "proprietary-data"})
+    EXPECT_TRUE(fields.contains(input)) << input;
+  EXPECT_EQ(
+      j.at("choices"),
+      (nlohmann::json{
+          {"option", "b"}, {"method", "mastercard"}, {"padding", "2"}, {"arpc-method", "1"}}));
+  EXPECT_EQ(j.at("message"), nullptr);
+}
+
+TEST(CliEmv, RefusalJsonLeavesNoResult) {
+  const CliResult r = RunCli(
+      "emv arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 --psn 00 --atc "
+      "001 --data 00 --json");
+  EXPECT_EQ(r.exit_code, 1);
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  for (const char* written : {"option-used", "diversification-data", "icc-master-key",
+                              "session-key", "padded-data", "arqc", "arpc"})
+    EXPECT_EQ(j.at("fields").at(written), "") << written;
+  EXPECT_EQ(j.at("message").at("text"), "ATC has 3 hex digits; whole bytes need an even number.");
+}
+
+TEST(CliTlv, DecodeJsonAndStandardInput) {
+  const CliResult r = RunCli("tlv decode --data - --json", "70 03\n9A 01 24\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j.at("fields").at("decoded"),
+            "70 (3)  READ RECORD Response Message Template\n  9A (1) 24  Transaction Date");
+  EXPECT_TRUE(j.at("fields").contains("data"));
+}
+
+TEST(CliEmvTlvBatch, OneAnswerALine) {
+  const std::string input =
+      R"({"page": "emv", "button": "session-key", "fields": {"icc-master-key": )"
+      R"("154F349D8585CB7F6B0798E9839B10C1", "atc": "001C", "un": "ABCDEF12"}, )"
+      R"("choices": {"method": "mastercard"}})"
+      "\n"
+      R"({"page": "tlv", "button": "decode", "fields": {"data": "9C01"}})"
+      "\n";
+  const CliResult r = RunCli("batch", input);
+  EXPECT_EQ(r.exit_code, 1);
+  const size_t newline = r.out.find('\n');
+  ASSERT_NE(newline, std::string::npos) << r.out;
+  const nlohmann::json first = nlohmann::json::parse(r.out.substr(0, newline));
+  const nlohmann::json second = nlohmann::json::parse(r.out.substr(newline + 1));
+  EXPECT_EQ(first.at("fields").at("session-key"), "5D8F37BCD9E5DA68048CDFA2EA255D9E");
+  EXPECT_EQ(first.at("fields").at("diversification-data"), "001C0000ABCDEF12");
+  EXPECT_EQ(first.at("choices").at("method"), "mastercard");
+  EXPECT_EQ(first.at("exit"), 0);
+  EXPECT_EQ(second.at("fields").at("decoded"), "");
+  EXPECT_EQ(second.at("message").at("text"),
+            "The value of 9C at offset 2 is cut short: its length is 1, but the data ends at "
+            "offset 2.");
+  EXPECT_EQ(second.at("exit"), 1);
+}
+
+}  // namespace
+}  // namespace tobri
