@@ -8,6 +8,7 @@
 #include "app/pages/single_block_pages.h"
 #include "app/pages/triple_des_cbc_page.h"
 #include "app/pages/triple_des_page.h"
+#include "app/payments/key_block_page.h"
 #include "app/workbench/convert_page.h"
 #include "app/workbench/hash_page.h"
 #include "app/workbench/keys_page.h"
@@ -54,6 +55,7 @@ const PageRegistry& ShippedPages() {
       &kKeysPage,
       &kMacPage,
       &kHashPage,
+      &kKeyBlockPage,
   });
   return pages;
 }
