@@ -65,6 +65,8 @@ const std::map<std::string, std::string> kAnswers = {
     {"ButtonMacVerify", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
     {"ButtonModeEncrypt", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
     {"ButtonModeDecrypt", "The key has 5079040 bytes; AES takes 16, 24 or 32."},
+    {"ButtonKbUnwrap", "Key block refused: the version ID is not A, B, C or D."},
+    {"ButtonKbWrap", "Key block refused: the version ID is not A, B, C or D."},
 };
 
 TEST(LargeInput, TenMegabytesInEveryFieldOfEveryPage) {
