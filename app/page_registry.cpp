@@ -11,6 +11,7 @@
 #include "app/payments/dukpt_page.h"
 #include "app/payments/emv_page.h"
 #include "app/payments/tlv_page.h"
+#include "app/payments/key_block_page.h"
 #include "app/workbench/convert_page.h"
 #include "app/workbench/hash_page.h"
 #include "app/workbench/keys_page.h"
@@ -58,6 +59,7 @@ const PageRegistry& ShippedPages() {
       &kMacPage,
       &kHashPage,
       &kDukptPage,
+      &kKeyBlockPage,
       &kEmvPage,
       &kTlvPage,
   });

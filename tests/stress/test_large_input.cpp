@@ -96,6 +96,8 @@ const std::map<std::string, std::string> kAnswers = {
     {"ButtonTlvDecode",
      "The length of CD at offset 38 starts with EF: only the 81 to 84 long forms (up to 4 bytes "
      "of length) are read."},
+    {"ButtonKbUnwrap", "Key block refused: the version ID is not A, B, C or D."},
+    {"ButtonKbWrap", "Key block refused: the version ID is not A, B, C or D."},
 };
 
 TEST(LargeInput, TenMegabytesInEveryFieldOfEveryPage) {

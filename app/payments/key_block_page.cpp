@@ -1,0 +1,220 @@
+#include "app/payments/key_block_page.h"
+
+#include <openssl/rand.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/workbench/byte_text.h"
+#include "payments/key_block.h"
+#include "payments/key_block_header.h"
+#include "payments/key_block_tables.h"
+#include "payments/secret_bytes.h"
+
+namespace tobri {
+
+namespace {
+
+// The page's controls in the layout.
+constexpr char kKbpk[] = "kbkbpk", kBlock[] = "kbblock", kHeader[] = "kbheader",
+               kObfuscate[] = "kbobfuscate", kKey[] = "kbkey", kCheckValue[] = "kbkcv",
+               kOptionalBlocks[] = "kboptional";
+constexpr char kUnwrapButton[] = "ButtonKbUnwrap", kWrapButton[] = "ButtonKbWrap";
+// Version, key usage, algorithm, mode of use, key version and exportability, top to bottom.
+constexpr const char* kHeaderFields[] = {"kbversion", "kbusage",      "kbalgorithm",
+                                         "kbmode",    "kbkeyversion", "kbexport"};
+constexpr const char* kHeaderMeanings[] = {"LabelKbVersionIs",    "LabelKbUsageIs",
+                                           "LabelKbAlgorithmIs",  "LabelKbModeIs",
+                                           "LabelKbKeyVersionIs", "LabelKbExportIs"};
+constexpr const char* kHeaderNames[] = {"version",     "key-usage",   "algorithm",
+                                        "mode-of-use", "key-version", "exportability"};
+// Most HSMs pad a key to its own length; X9.143 asks for the algorithm's longest, so that the
+// block does not tell how long the key is.
+constexpr char kPadToKey[] = "no", kPadToLongest[] = "yes (pad to the longest key)";
+
+// Blanks and line breaks around a pasted block or header; those inside stay and are refused.
+std::string_view TrimBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string NameOrUnnamed(std::string_view name) {
+  return name.empty() ? "not a value the standards name" : std::string(name);
+}
+
+// "00" means no version; a lower-case c makes the key a component, numbered by the second
+// character; otherwise the two characters are the key's version.
+std::string KeyVersionMeaning(const std::string& version) {
+  if (version == "00") return "no key version";
+  if (version.size() == 2 && version[0] == 'c') return std::string("component ") + version[1];
+  return "key version " + version;
+}
+
+// The engine's refusal as the page says it; a KBPK of the wrong length says which it has and
+// which the version takes.
+std::string RefusalOf(const KeyBlockProblem& problem, char version, size_t kbpk_bytes) {
+  if (problem.fault == KeyBlockFault::kWrongKbpkLength)
+    return "The KBPK has " + CountBytes(kbpk_bytes) + "; version " + version +
+           (version == 'D' ? " (AES) takes 16, 24 or 32." : " (TDES) takes 16 or 24.");
+  return "Key block refused: " + DescribeKeyBlockProblem(problem) + ".";
+}
+
+// The KBPK as typed, or why it cannot be one.
+ReadBytes ReadKbpk(const std::string& text) {
+  ReadBytes kbpk = ReadHex(text, "KBPK");
+  if (kbpk.ok() && kbpk.bytes.empty())
+    kbpk.error = "The KBPK is empty; type the key block protection key in hex.";
+  return kbpk;
+}
+
+}  // namespace
+
+KeyBlockPage::KeyBlockPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+    : kbpk_(controls.Get<vcl::TEdit>(kKbpk)),
+      block_(controls.Get<vcl::TMemo>(kBlock)),
+      header_(controls.Get<vcl::TEdit>(kHeader)),
+      obfuscate_(controls.Get<vcl::TComboBox>(kObfuscate)),
+      key_(controls.Get<vcl::TEdit>(kKey)),
+      kcv_(controls.Get<vcl::TEdit>(kCheckValue)),
+      rows_{{
+          {controls.Get<vcl::TEdit>(kHeaderFields[0]),
+           controls.Get<vcl::TLabel>(kHeaderMeanings[0])},
+          {controls.Get<vcl::TEdit>(kHeaderFields[1]),
+           controls.Get<vcl::TLabel>(kHeaderMeanings[1])},
+          {controls.Get<vcl::TEdit>(kHeaderFields[2]),
+           controls.Get<vcl::TLabel>(kHeaderMeanings[2])},
+          {controls.Get<vcl::TEdit>(kHeaderFields[3]),
+           controls.Get<vcl::TLabel>(kHeaderMeanings[3])},
+          {controls.Get<vcl::TEdit>(kHeaderFields[4]),
+           controls.Get<vcl::TLabel>(kHeaderMeanings[4])},
+          {controls.Get<vcl::TEdit>(kHeaderFields[5]),
+           controls.Get<vcl::TLabel>(kHeaderMeanings[5])},
+      }},
+      optional_blocks_(controls.Get<vcl::TMemo>(kOptionalBlocks)),
+      dialogs_(dialogs) {}
+
+void KeyBlockPage::Register(HandlerTable& handlers) {
+  handlers.Add(kUnwrapButton, [this] { Unwrap(); });
+  handlers.Add(kWrapButton, [this] { Wrap(); });
+}
+
+PageDescription KeyBlockPageDescription() {
+  std::vector<PageShown> shown = {kKbpk, kBlock, kHeader, kKey, {kCheckValue, "kcv"}};
+  for (size_t i = 0; i < std::size(kHeaderFields); ++i)
+    shown.push_back({kHeaderFields[i], kHeaderNames[i]});
+  shown.push_back({kOptionalBlocks, "optional-blocks"});
+  return {
+      "keyblock",
+      "Key blocks (TR-31, X9.143, ISO 20038), versions A to D: unwrap and wrap",
+      "TabKeyBlock",
+      {{"unwrap", {kUnwrapButton}, kKey}, {"wrap", {kWrapButton}, kBlock}},
+      {{"kbpk", kKbpk, "the key block protection key, in hex"},
+       {"block", kBlock, "the key block to unwrap; blanks and line breaks around it are dropped"},
+       {"header", kHeader,
+        "the header to wrap behind, optional blocks included (its length digits are filled in)"},
+       {"key", kKey, "the key to wrap, in hex"}},
+      {{"obfuscate",
+        {{"no", kPadToKey}, {"yes", kPadToLongest}},
+        "wrap pads the key to its algorithm's longest length, hiding its own (X9.143)",
+        kObfuscate}},
+      shown};
+}
+
+void KeyBlockPage::ClearHeader() {
+  kcv_.SetText("");
+  for (HeaderRow& row : rows_) {
+    row.field.SetText("");
+    row.meaning.SetCaption("");
+  }
+  optional_blocks_.SetText("");
+}
+
+void KeyBlockPage::Refuse(vcl::TControl& written, const std::string& message) {
+  written.SetText("");
+  ClearHeader();
+  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+}
+
+void KeyBlockPage::ShowHeader(const KeyBlockHeader& header) {
+  const std::string version(1, header.version), algorithm(1, header.algorithm),
+      mode(1, header.mode_of_use), exportability(1, header.exportability);
+  const std::string values[kHeaderRows] = {version, header.key_usage,   algorithm,
+                                           mode,    header.key_version, exportability};
+  const std::string meanings[kHeaderRows] = {
+      NameOrUnnamed(KeyBlockVersionName(header.version)),
+      NameOrUnnamed(KeyUsageName(header.key_usage)),
+      NameOrUnnamed(KeyAlgorithmName(header.algorithm)),
+      NameOrUnnamed(ModeOfUseName(header.mode_of_use)),
+      KeyVersionMeaning(header.key_version),
+      NameOrUnnamed(ExportabilityName(header.exportability))};
+  for (size_t i = 0; i < kHeaderRows; ++i) {
+    rows_[i].field.SetText(values[i]);
+    rows_[i].meaning.SetCaption(meanings[i]);
+  }
+  std::string lines;
+  for (const OptionalBlock& optional : header.optional_blocks)
+    lines += (lines.empty() ? "" : "\n") + optional.id + " " + optional.data;
+  optional_blocks_.SetText(lines);
+}
+
+// Nothing of the block is shown until its MAC has been checked: the engine returns no key and no
+// header for a block that does not authenticate.
+void KeyBlockPage::Unwrap() {
+  ReadBytes kbpk = ReadKbpk(kbpk_.Text());
+  if (!kbpk.ok()) return Refuse(key_, kbpk.error);
+  const std::string typed = block_.Text();
+  const std::string_view block = TrimBlanks(typed);
+  if (block.empty())
+    return Refuse(key_, "The key block is empty; paste the block to unwrap, header first.");
+  UnwrappedKeyBlock unwrapped = UnwrapKeyBlock(block, kbpk.bytes);
+  WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
+  if (unwrapped.problem.fault != KeyBlockFault::kNone)
+    return Refuse(key_, RefusalOf(unwrapped.problem, block[0], kbpk.bytes.size()));
+  std::vector<uint8_t> check = KeyBlockCheckValue(unwrapped.header.algorithm, unwrapped.key);
+  key_.SetText(WriteBytesAs(ByteFormat::kHex, unwrapped.key).text);
+  WipeBytes(unwrapped.key.data(), unwrapped.key.size());
+  kcv_.SetText(WriteBytesAs(ByteFormat::kHex, check).text);
+  ShowHeader(unwrapped.header);
+}
+
+void KeyBlockPage::Wrap() {
+  ReadBytes kbpk = ReadKbpk(kbpk_.Text());
+  if (!kbpk.ok()) return Refuse(block_, kbpk.error);
+  const std::string typed = header_.Text();
+  const std::string_view header = TrimBlanks(typed);
+  if (header.empty())
+    return Refuse(block_, "The header is empty; type one such as D0000P0AE00E0000.");
+  ReadBytes key = ReadHex(key_.Text(), "Key");
+  if (!key.ok()) return Refuse(block_, key.error);
+  if (key.bytes.empty()) return Refuse(block_, "The key is empty; type the key to wrap in hex.");
+  // The version and algorithm stand at fixed places; a header too short for them is refused by
+  // the engine before it wants any padding.
+  const bool obfuscate = obfuscate_.Text() == kPadToLongest;
+  const size_t algorithm_at = 7;
+  const size_t padding_bytes =
+      header.size() > algorithm_at
+          ? KeyBlockPaddingBytes(header[0], header[algorithm_at], key.bytes.size(), obfuscate)
+          : 0;
+  std::vector<uint8_t> padding(padding_bytes);
+  if (!padding.empty() && RAND_bytes(padding.data(), static_cast<int>(padding.size())) != 1) {
+    WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
+    WipeBytes(key.bytes.data(), key.bytes.size());
+    return Refuse(block_, "The system's random source failed; nothing was wrapped.");
+  }
+  const WrappedKeyBlock wrapped = WrapKeyBlock(header, key.bytes, kbpk.bytes, padding, obfuscate);
+  WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
+  WipeBytes(key.bytes.data(), key.bytes.size());
+  WipeBytes(padding.data(), padding.size());
+  if (wrapped.problem.fault != KeyBlockFault::kNone)
+    return Refuse(block_, RefusalOf(wrapped.problem, header[0], kbpk.bytes.size()));
+  ClearHeader();
+  block_.SetText(wrapped.block);
+}
+
+const PageEntry kKeyBlockPage = {KeyBlockPageDescription, BuildPage<KeyBlockPage>};
+
+}  // namespace tobri

@@ -1,0 +1,56 @@
+// The Payments "Key block" page: key blocks of ASC X9 TR-31, ANSI X9.143 and ISO 20038, versions
+// A to D. Unwrap authenticates a block under its KBPK and shows the key, its check value and each
+// header field beside its meaning; wrap binds a key to a typed header under a KBPK, its padding
+// drawn from the system's random source.
+#pragma once
+
+#include <array>
+
+#include "app/handler_table.h"
+#include "app/page_description.h"
+#include "app/page_entry.h"
+#include "platform/control_set.h"
+#include "platform/dialogs.h"
+
+namespace tobri {
+
+struct KeyBlockHeader;
+
+class KeyBlockPage {
+ public:
+  KeyBlockPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  void Register(HandlerTable& handlers);
+
+ private:
+  // A header field as unwrap shows it: its own characters, and its meaning in the label beside.
+  struct HeaderRow {
+    vcl::TEdit& field;
+    vcl::TLabel& meaning;
+  };
+  static constexpr size_t kHeaderRows = 6;
+
+  void Unwrap();
+  void Wrap();
+  void ShowHeader(const KeyBlockHeader& header);
+  // Empties what unwrap shows beside the key: check value, header fields, their meanings and the
+  // optional blocks.
+  void ClearHeader();
+  // One message; every field the press writes is left empty.
+  void Refuse(vcl::TControl& written, const std::string& message);
+
+  vcl::TEdit& kbpk_;
+  vcl::TMemo& block_;
+  vcl::TEdit& header_;
+  vcl::TComboBox& obfuscate_;
+  vcl::TEdit& key_;
+  vcl::TEdit& kcv_;
+  std::array<HeaderRow, kHeaderRows> rows_;
+  vcl::TMemo& optional_blocks_;
+  vcl::TDialogs& dialogs_;
+};
+
+PageDescription KeyBlockPageDescription();
+
+extern const PageEntry kKeyBlockPage;
+
+}  // namespace tobri

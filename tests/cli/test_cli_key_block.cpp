@@ -1,0 +1,133 @@
+// tobri-cli keyblock: unwrap and wrap with the contract's option names, the JSON with its field
+// names and the obfuscate choice, exit codes 0, 1 and 2, a wrap unwrapped again, and one batch
+// line.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/cli/cli_runner.h"
+
+namespace tobri {
+namespace {
+
+constexpr char kKbpk[] = "EFE0853B256B583D868F251CE99EA1D9";
+// TR-31:2018 A.7.2 as payShield writes it, and X9.143's example with a key set ID.
+constexpr char kBlockA[] =
+    "A0072K0TN00N0000F40D5672C6D0EC86F860BA88D44D00F0CA9A8CE8CD2F640287A9A9EB";
+constexpr char kKey[] = "5DB50B454F8389ADCE573BE50861F2BF";
+
+struct CliCase {
+  const char* name;
+  std::string arguments;
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+const CliCase kCases[] = {
+    {"UnwrapPrintsTheKey", std::string("keyblock unwrap --kbpk ") + kKbpk + " --block " + kBlockA,
+     0, std::string(kKey) + "\n", ""},
+    {"UnwrapChangedBlock",
+     std::string("keyblock unwrap --kbpk ") + kKbpk +
+         " --block A0072K0TN00N0000F40D5672C6D0EC86F860BA88D44D00F0CA9A8CE8CD2F640287A9A9EC",
+     1, "",
+     "Key block refused: the MAC does not match: the block was changed or the KBPK is wrong.\n"},
+    {"WrapWithoutKey", std::string("keyblock wrap --kbpk ") + kKbpk + " --header B0000K0TN00N0000",
+     1, "", "The key is empty; type the key to wrap in hex.\n"},
+    {"UnknownButton", "keyblock rewrap", 2, "", ""},
+    {"UnknownObfuscation",
+     std::string("keyblock wrap --obfuscate maybe --kbpk ") + kKbpk +
+         " --header B0000K0TN00N0000 --key " + kKey,
+     2, "", ""},
+};
+
+class CliKeyBlock : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliKeyBlock, AnswerAndExitCode) {
+  const CliCase& c = GetParam();
+  const CliResult r = RunCli(c.arguments);
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+  EXPECT_EQ(r.out, c.out);
+  // A usage error's wording belongs to tobri-cli; only that it says something.
+  if (c.exit_code == 2)
+    EXPECT_FALSE(r.err.empty());
+  else
+    EXPECT_EQ(r.err, c.err);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<CliCase>& param_info) {
+  return param_info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliKeyBlock, ::testing::ValuesIn(kCases), CaseName);
+
+TEST(CliKeyBlockJson, UnwrapNamesEveryFieldAsTheContractDoes) {
+  const CliResult r = RunCli(
+      "keyblock unwrap --json --kbpk B8ED59E0A279A295E9F5ED7944FD06B9 --block "
+      "C0096B0TX12S0100KS1800604B120F9292800000BFB9B689CB567E66FC3FEE5AD5F52161FC6545B9D60989015D"
+      "02155C");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  const nlohmann::json& f = j["fields"];
+  EXPECT_EQ(f["kbpk"], "B8ED59E0A279A295E9F5ED7944FD06B9");
+  EXPECT_EQ(f["key"], "EDB380DD340BC2620247D445F5B8D678");
+  EXPECT_EQ(f["kcv"], "F4B08D");
+  EXPECT_EQ(f["version"], "C");
+  EXPECT_EQ(f["key-usage"], "B0");
+  EXPECT_EQ(f["algorithm"], "T");
+  EXPECT_EQ(f["mode-of-use"], "X");
+  EXPECT_EQ(f["key-version"], "12");
+  EXPECT_EQ(f["exportability"], "S");
+  EXPECT_EQ(f["optional-blocks"], "KS 00604B120F9292800000");
+  EXPECT_EQ(f["header"], "");
+  EXPECT_EQ(j["choices"]["obfuscate"], "no");
+  EXPECT_EQ(j["message"], nullptr);
+}
+
+TEST(CliKeyBlockJson, ARefusalLeavesEveryWrittenFieldEmpty) {
+  const CliResult r =
+      RunCli("keyblock unwrap --json --kbpk EFE0853B256B583D868F251CE99EA1DB --block " +
+             std::string(kBlockA));
+  ASSERT_EQ(r.exit_code, 1) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  for (const char* name : {"key", "kcv", "version", "key-usage", "algorithm", "mode-of-use",
+                           "key-version", "exportability", "optional-blocks"})
+    EXPECT_EQ(j["fields"][name], "") << name;
+  EXPECT_EQ(j["message"]["text"],
+            "Key block refused: the MAC does not match: the block was changed or the KBPK is "
+            "wrong.");
+}
+
+// What wrap prints, unwrapped by a second run, with key length obfuscation: a 16-byte TDES key
+// padded as if it had 24.
+TEST(CliKeyBlockWrap, UnwrapsAgain) {
+  const CliResult wrapped = RunCli(std::string("keyblock wrap --obfuscate yes --kbpk ") + kKbpk +
+                                   " --header B0000P0TE00E0000 --key " + kKey);
+  ASSERT_EQ(wrapped.exit_code, 0) << wrapped.err;
+  ASSERT_EQ(wrapped.out.size(), 97u) << wrapped.out;
+  EXPECT_EQ(wrapped.out.substr(0, 16), "B0096P0TE00E0000");
+  const std::string block = wrapped.out.substr(0, 96);
+  const CliResult unwrapped =
+      RunCli(std::string("keyblock unwrap --kbpk ") + kKbpk + " --block " + block + " --json");
+  ASSERT_EQ(unwrapped.exit_code, 0) << unwrapped.err;
+  const nlohmann::json j = nlohmann::json::parse(unwrapped.out);
+  EXPECT_EQ(j["fields"]["key"], kKey);
+  EXPECT_EQ(j["fields"]["key-usage"], "P0");
+}
+
+TEST(CliKeyBlockBatch, OneLineAnswersAsTheCommandDoes) {
+  const std::string request =
+      std::string(R"({"page": "keyblock", "button": "unwrap", "fields": )") + R"({"kbpk": ")" +
+      kKbpk + R"(", "block": ")" + kBlockA + R"("}, "choices": {"obfuscate": "yes"}})";
+  const CliResult r = RunCli("batch", request + "\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["fields"]["key"], kKey);
+  EXPECT_EQ(j["fields"]["kcv"], "5C9405");
+  EXPECT_EQ(j["choices"]["obfuscate"], "yes");
+  EXPECT_EQ(j["exit"], 0);
+}
+
+}  // namespace
+}  // namespace tobri
