@@ -8,6 +8,8 @@
 #include "app/pages/single_block_pages.h"
 #include "app/pages/triple_des_cbc_page.h"
 #include "app/pages/triple_des_page.h"
+#include "app/payments/card_page.h"
+#include "app/payments/pin_page.h"
 #include "app/workbench/convert_page.h"
 #include "app/workbench/hash_page.h"
 #include "app/workbench/keys_page.h"
@@ -36,6 +38,7 @@ const PageEntry* PageRegistry::Find(const std::string& command) const {
 
 const PageRegistry& ShippedPages() {
   // One line a page, in the window's order.
+  // clang-format off
   static const PageRegistry pages({
       &kIdeaPage,
       &kAesPage,
@@ -54,7 +57,10 @@ const PageRegistry& ShippedPages() {
       &kKeysPage,
       &kMacPage,
       &kHashPage,
+      &kPinPage,
+      &kCardPage,
   });
+  // clang-format on
   return pages;
 }
 

@@ -16,7 +16,8 @@ namespace tobri::fuzz {
 namespace {
 
 constexpr size_t kMaxFieldText = 4096;
-constexpr char kWorkbench[] = "WorkbenchPages";
+// The page controls whose pages take drop-down lists: the Workbench's and the Payments tab's.
+constexpr const char* kListPages[] = {"WorkbenchPages", "PaymentsPages"};
 
 struct WorkbenchPage {
   std::string sheet;
@@ -32,7 +33,9 @@ std::vector<WorkbenchPage> WorkbenchPages() {
   const TForm1 form1(form.Controls(), dialogs);
   std::vector<WorkbenchPage> pages;
   for (const vcl::ControlSpec& tab : layout) {
-    if (tab.kind != vcl::ControlKind::kTab || tab.parent != kWorkbench) continue;
+    if (tab.kind != vcl::ControlKind::kTab ||
+        std::find(std::begin(kListPages), std::end(kListPages), tab.parent) == std::end(kListPages))
+      continue;
     WorkbenchPage& page = pages.emplace_back();
     page.sheet = tab.name;
     for (const vcl::ControlSpec& spec : layout) {
@@ -95,7 +98,10 @@ class Session {
       if (SheetOf(name, tobri::BuiltinLayout()) != sheet_)
         return click + "another page's control changed: " + name;
       const bool list = dynamic_cast<const vcl::TComboBox*>(all[i].get()) != nullptr;
-      if (!shown.empty() && !(bad_padding && name == "moderesult") && !(list && name == control))
+      // A refused press may empty the results an earlier press left; it writes none.
+      const bool emptied = after[i].text.empty();
+      if (!shown.empty() && !emptied && !(bad_padding && name == "moderesult") &&
+          !(list && name == control))
         return click + "a field written after the message \"" + shown + "\": " + name;
     }
     return "";
