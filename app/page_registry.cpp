@@ -12,6 +12,8 @@
 #include "app/payments/emv_page.h"
 #include "app/payments/tlv_page.h"
 #include "app/payments/key_block_page.h"
+#include "app/payments/card_page.h"
+#include "app/payments/pin_page.h"
 #include "app/workbench/convert_page.h"
 #include "app/workbench/hash_page.h"
 #include "app/workbench/keys_page.h"
@@ -40,6 +42,7 @@ const PageEntry* PageRegistry::Find(const std::string& command) const {
 
 const PageRegistry& ShippedPages() {
   // One line a page, in the window's order.
+  // clang-format off
   static const PageRegistry pages({
       &kIdeaPage,
       &kAesPage,
@@ -58,11 +61,14 @@ const PageRegistry& ShippedPages() {
       &kKeysPage,
       &kMacPage,
       &kHashPage,
+      &kPinPage,
+      &kCardPage,
       &kDukptPage,
       &kKeyBlockPage,
       &kEmvPage,
       &kTlvPage,
   });
+  // clang-format on
   return pages;
 }
 

@@ -214,6 +214,46 @@ const bool kRegistered = [] {
                  {{"macalgorithm", "retail MAC"}, {"macpadding", "method 2"}}},
                 benchmark::kMillisecond);
 
+  // The PIN block and Card pages: format 4 under AES with its fill drawn at random (two AES
+  // passes each way), and the card values of one and three DES encipherments.
+  RegisterPress("PinEncryptFormat4",
+                {{{"pinpin", "1234"},
+                  {"pinpan", "4111111111111111"},
+                  {"pinfill", ""},
+                  {"pinkey", "AF8CB133A78F8DC2D1359F18527593FB"}},
+                 {},
+                 "ButtonPinEncrypt",
+                 "pinencrypted",
+                 {{"pinformat", "ISO 4"}}},
+                us);
+  RegisterPress("PinDecryptFormat4",
+                {{{"pinpan", "4111111111111111"},
+                  {"pinkey", "AF8CB133A78F8DC2D1359F18527593FB"},
+                  {"pinencrypted", "A912150391AB65A67E52883D81CE2D15"}},
+                 {},
+                 "ButtonPinDecrypt",
+                 "pinpin"},
+                us);
+  RegisterPress("CardPvv",
+                {{{"cardpvk", "0123456789ABCDEFFEDCBA9876543210"},
+                  {"cardpvki", "1"},
+                  {"cardpin", "4524"},
+                  {"cardpan", "1122334455667788"}},
+                 {},
+                 "ButtonCardPvv",
+                 "cardpvv"},
+                us);
+  RegisterPress("CardCvv",
+                {{{"cardcvk", "99999999999999998888888888888888"},
+                  {"cardpan", "2222222222222222"},
+                  {"cardexpiry", "3333"},
+                  {"cardservice", "111"}},
+                 {},
+                 "ButtonCardCvv",
+                 "cardcvv",
+                 {{"cardkind", "CVV"}}},
+                us);
+
   // The Modes page on 1 MiB typed as hex, each cipher (and key length) in each mode, named
   // "ModesPage/<cipher>/<mode>" after the engine's rows in modes_bench.cpp.
   const struct {

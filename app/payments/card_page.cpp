@@ -1,0 +1,210 @@
+#include "app/payments/card_page.h"
+
+#include <string>
+#include <vector>
+
+#include "app/workbench/byte_text.h"
+#include "payments/card_verification.h"
+#include "payments/luhn.h"
+#include "payments/pin_verification.h"
+
+namespace tobri {
+
+namespace {
+
+// The page's controls in the layout. The PIN and the offset are typed by the user and written by
+// the IBM 3624 presses that find them.
+constexpr char kPvk[] = "cardpvk", kPvki[] = "cardpvki", kPin[] = "cardpin",
+               kOffset[] = "cardoffset", kPan[] = "cardpan", kTable[] = "cardtable",
+               kValidationData[] = "cardvalidation", kKind[] = "cardkind", kCvk[] = "cardcvk",
+               kExpiry[] = "cardexpiry", kServiceCode[] = "cardservice", kNumber[] = "cardnumber",
+               kPvv[] = "cardpvv", kNaturalPin[] = "cardnatural", kCvv[] = "cardcvv",
+               kCheckDigit[] = "cardcheck";
+constexpr char kPvvButton[] = "ButtonCardPvv", kOffsetButton[] = "ButtonCardOffset",
+               kPinButton[] = "ButtonCardPin", kCvvButton[] = "ButtonCardCvv",
+               kLuhnDigitButton[] = "ButtonCardLuhnDigit",
+               kLuhnCheckButton[] = "ButtonCardLuhnCheck";
+
+struct KindItem {
+  const char* item;
+  const char* word;
+  CvvKind kind;
+};
+constexpr KindItem kKinds[] = {
+    {"CVV", "cvv", CvvKind::kCvv},
+    {"CVV2", "cvv2", CvvKind::kCvv2},
+    {"iCVV", "icvv", CvvKind::kIcvv},
+};
+
+// The engine's sentence, with the key named as the page names it ("The PVK has 16 or 24 bytes").
+std::string Describe(const CardValueRefusal& refusal, const std::string& key_name) {
+  std::string text = DescribeCardValueRefusal(refusal);
+  const std::string generic = "The key";
+  if (refusal.input == CardInput::kKey && text.rfind(generic, 0) == 0)
+    text.replace(0, generic.size(), "The " + key_name);
+  return text;
+}
+
+}  // namespace
+
+CardPage::CardPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+    : pvk_(controls.Get<vcl::TEdit>(kPvk)),
+      pvki_(controls.Get<vcl::TEdit>(kPvki)),
+      pin_(controls.Get<vcl::TEdit>(kPin)),
+      offset_(controls.Get<vcl::TEdit>(kOffset)),
+      pan_(controls.Get<vcl::TEdit>(kPan)),
+      table_(controls.Get<vcl::TEdit>(kTable)),
+      validation_data_(controls.Get<vcl::TEdit>(kValidationData)),
+      kind_(controls.Get<vcl::TComboBox>(kKind)),
+      cvk_(controls.Get<vcl::TEdit>(kCvk)),
+      expiry_(controls.Get<vcl::TEdit>(kExpiry)),
+      service_code_(controls.Get<vcl::TEdit>(kServiceCode)),
+      number_(controls.Get<vcl::TEdit>(kNumber)),
+      pvv_(controls.Get<vcl::TEdit>(kPvv)),
+      natural_pin_(controls.Get<vcl::TEdit>(kNaturalPin)),
+      cvv_(controls.Get<vcl::TEdit>(kCvv)),
+      check_digit_(controls.Get<vcl::TEdit>(kCheckDigit)),
+      dialogs_(dialogs) {}
+
+void CardPage::Register(HandlerTable& handlers) {
+  handlers.Add(kPvvButton, [this] { Pvv(); });
+  handlers.Add(kOffsetButton, [this] { IbmOffset(); });
+  handlers.Add(kPinButton, [this] { IbmPin(); });
+  handlers.Add(kCvvButton, [this] { Cvv(); });
+  handlers.Add(kLuhnDigitButton, [this] { LuhnDigit(); });
+  handlers.Add(kLuhnCheckButton, [this] { LuhnCheck(); });
+}
+
+PageDescription CardPageDescription() {
+  std::vector<PageChoice::Value> kinds;
+  for (const KindItem& k : kKinds) kinds.push_back({k.word, k.item});
+  return {"card",
+          "PIN verification values (Visa PVV, IBM 3624 offset), CVV, CVV2, iCVV and Luhn check "
+          "digits",
+          "TabCard",
+          {{"pvv", {kPvvButton}, kPvv},
+           {"ibm-offset", {kOffsetButton}, kOffset},
+           {"ibm-pin", {kPinButton}, kPin},
+           {"cvv", {kCvvButton}, kCvv},
+           {"luhn-digit", {kLuhnDigitButton}, kCheckDigit},
+           {"luhn-check", {kLuhnCheckButton}, kCheckDigit}},
+          {{"pvk", kPvk, "the PIN verification key in hex, triple DES (16 or 24 bytes)"},
+           {"pvki", kPvki, "the PVV key index, one digit 0 to 6"},
+           {"pin", kPin, "the customer PIN, 4 to 12 decimal digits"},
+           {"offset", kOffset, "the IBM 3624 PIN offset, 4 to 12 decimal digits"},
+           {"pan", kPan, "the PAN, with its check digit"},
+           {"table", kTable, "the decimalisation table, 16 decimal digits"},
+           {"validation-data", kValidationData, "the IBM 3624 validation data, 16 hex digits"},
+           {"cvk", kCvk, "the card verification key in hex, CVK A then CVK B (16 bytes)"},
+           {"expiry", kExpiry, "the expiry date as the issuer writes it, YYMM or MMYY"},
+           {"service-code", kServiceCode, "the service code, 3 digits (cvv only)"},
+           {"number", kNumber, "a card number: without its check digit for luhn-digit"}},
+          {{"kind", kinds,
+            "the card verification value: cvv (the stripe's), cvv2 (service code 000) or icvv "
+            "(999)",
+            kKind}},
+          {kPvk,
+           kPvki,
+           kPin,
+           kOffset,
+           kPan,
+           kTable,
+           kValidationData,
+           kCvk,
+           kExpiry,
+           kServiceCode,
+           kNumber,
+           {kPvv, "pvv"},
+           {kNaturalPin, "natural-pin"},
+           {kCvv, "cvv"},
+           {kCheckDigit, "check-digit"}}};
+}
+
+void CardPage::ClearResults(std::initializer_list<vcl::TControl*> inputs) {
+  for (vcl::TControl* written : {&pvv_, &natural_pin_, &cvv_, &check_digit_}) written->SetText("");
+  for (vcl::TControl* input : inputs) input->SetText("");
+}
+
+void CardPage::Refuse(const std::string& message) {
+  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+}
+
+void CardPage::Pvv() {
+  ClearResults({});
+  const ReadBytes pvk = ReadHex(pvk_.Text(), "PVK");
+  if (!pvk.ok()) return Refuse(pvk.error);
+  PvvSteps steps;
+  if (CardValueRefusal refusal =
+          ComputeVisaPvv(pvk.bytes, pvki_.Text(), pin_.Text(), pan_.Text(), steps))
+    return Refuse(Describe(refusal, "PVK"));
+  pvv_.SetText(steps.pvv);
+}
+
+void CardPage::IbmOffset() {
+  ClearResults({&offset_});
+  const ReadBytes pvk = ReadHex(pvk_.Text(), "PVK");
+  if (!pvk.ok()) return Refuse(pvk.error);
+  const ReadBytes data = ReadHex(validation_data_.Text(), "Validation data");
+  if (!data.ok()) return Refuse(data.error);
+  Ibm3624Steps steps;
+  if (CardValueRefusal refusal =
+          ComputeIbm3624Offset(pvk.bytes, table_.Text(), data.bytes, pin_.Text(), steps))
+    return Refuse(Describe(refusal, "PVK"));
+  offset_.SetText(steps.offset);
+  natural_pin_.SetText(steps.natural_pin);
+}
+
+void CardPage::IbmPin() {
+  ClearResults({&pin_});
+  const ReadBytes pvk = ReadHex(pvk_.Text(), "PVK");
+  if (!pvk.ok()) return Refuse(pvk.error);
+  const ReadBytes data = ReadHex(validation_data_.Text(), "Validation data");
+  if (!data.ok()) return Refuse(data.error);
+  Ibm3624Steps steps;
+  if (CardValueRefusal refusal =
+          ComputeIbm3624Pin(pvk.bytes, table_.Text(), data.bytes, offset_.Text(), steps))
+    return Refuse(Describe(refusal, "PVK"));
+  pin_.SetText(steps.pin);
+  natural_pin_.SetText(steps.natural_pin);
+}
+
+void CardPage::Cvv() {
+  ClearResults({});
+  CvvKind kind = CvvKind::kCvv;
+  for (const KindItem& k : kKinds)
+    if (kind_.Text() == k.item) kind = k.kind;
+  const ReadBytes cvk = ReadHex(cvk_.Text(), "CVK");
+  if (!cvk.ok()) return Refuse(cvk.error);
+  const std::string service_code = service_code_.Text();
+  CvvSteps steps;
+  if (CardValueRefusal refusal = ComputeCvv(cvk.bytes, pan_.Text(), expiry_.Text(),
+                                            CvvServiceCode(kind, service_code), steps))
+    return Refuse(Describe(refusal, "CVK"));
+  cvv_.SetText(steps.cvv);
+}
+
+void CardPage::LuhnDigit() {
+  ClearResults({});
+  char digit = '0';
+  if (CardValueRefusal refusal = ComputeLuhnDigit(number_.Text(), digit))
+    return Refuse(Describe(refusal, "key"));
+  check_digit_.SetText(std::string(1, digit));
+}
+
+void CardPage::LuhnCheck() {
+  ClearResults({});
+  const std::string number = number_.Text();
+  bool valid = false;
+  char expected = '0';
+  if (CardValueRefusal refusal = CheckLuhnDigit(number, valid, expected))
+    return Refuse(Describe(refusal, "key"));
+  if (!valid)
+    return Refuse("The number's check digit is " + number.substr(number.size() - 1) +
+                  "; the Luhn check digit of the digits before it is " + std::string(1, expected) +
+                  ".");
+  check_digit_.SetText(std::string(1, expected));
+}
+
+const PageEntry kCardPage = {CardPageDescription, BuildPage<CardPage>};
+
+}  // namespace tobri

@@ -1,0 +1,186 @@
+#include "app/payments/pin_page.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <string>
+#include <vector>
+
+#include "app/workbench/byte_text.h"
+#include "payments/pin_block.h"
+
+namespace tobri {
+
+namespace {
+
+// The page's controls in the layout. The PIN, PIN block and encrypted PIN block are typed by the
+// user and written by the presses that find them.
+constexpr char kFormat[] = "pinformat", kPin[] = "pinpin", kPan[] = "pinpan", kFill[] = "pinfill",
+               kKey[] = "pinkey", kKeyKind[] = "pinkeykind", kPinField[] = "pinfield",
+               kPanField[] = "pinpanfield", kPinBlock[] = "pinblock", kEncrypted[] = "pinencrypted";
+constexpr char kEncodeButton[] = "ButtonPinEncode", kDecodeButton[] = "ButtonPinDecode",
+               kEncryptButton[] = "ButtonPinEncrypt", kDecryptButton[] = "ButtonPinDecrypt";
+
+// The drop-down list's items, format 0 first.
+constexpr const char* kFormatItems[] = {"ISO 0", "ISO 1", "ISO 2", "ISO 3", "ISO 4"};
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  return WriteBytesAs(ByteFormat::kHex, bytes).text;
+}
+
+// What the key is, for the label beside it: "16 bytes: 3DES two-key".
+std::string KeyKind(int format, size_t bytes) {
+  std::string kind;
+  if (format == 4)
+    kind = "AES-" + std::to_string(bytes * 8);
+  else
+    kind = bytes == 16 ? "3DES two-key" : "3DES three-key";
+  return CountBytes(bytes) + ": " + kind;
+}
+
+}  // namespace
+
+PinPage::PinPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+    : format_(controls.Get<vcl::TComboBox>(kFormat)),
+      pin_(controls.Get<vcl::TEdit>(kPin)),
+      pan_(controls.Get<vcl::TEdit>(kPan)),
+      fill_(controls.Get<vcl::TEdit>(kFill)),
+      key_(controls.Get<vcl::TEdit>(kKey)),
+      key_kind_(controls.Get<vcl::TLabel>(kKeyKind)),
+      pin_field_(controls.Get<vcl::TEdit>(kPinField)),
+      pan_field_(controls.Get<vcl::TEdit>(kPanField)),
+      pin_block_(controls.Get<vcl::TEdit>(kPinBlock)),
+      encrypted_(controls.Get<vcl::TEdit>(kEncrypted)),
+      dialogs_(dialogs) {}
+
+void PinPage::Register(HandlerTable& handlers) {
+  handlers.Add(kEncodeButton, [this] { Encode(); });
+  handlers.Add(kDecodeButton, [this] { Decode(); });
+  handlers.Add(kEncryptButton, [this] { Encrypt(); });
+  handlers.Add(kDecryptButton, [this] { Decrypt(); });
+}
+
+PageDescription PinPageDescription() {
+  std::vector<PageChoice::Value> formats;
+  for (size_t i = 0; i < std::size(kFormatItems); ++i)
+    formats.push_back({std::to_string(i), kFormatItems[i]});
+  return {"pin",
+          "PIN blocks of ISO 9564-1 formats 0 to 4: encoded, decoded, encrypted and decrypted",
+          "TabPin",
+          {{"encode", {kEncodeButton}, kPinBlock},
+           {"decode", {kDecodeButton}, kPin},
+           {"encrypt", {kEncryptButton}, kEncrypted},
+           {"decrypt", {kDecryptButton}, kPin}},
+          {{"pin", kPin, "the PIN, 4 to 12 decimal digits"},
+           {"pan", kPan, "the PAN (formats 0, 3 and 4), with its check digit"},
+           {"fill", kFill,
+            "the random part in hex: format 1's transaction field, format 3's fill (A to F), "
+            "format 4's 8 random bytes; empty: drawn at random"},
+           {"key", kKey, "the key in hex: triple DES (16 or 24 bytes) or, for format 4, AES"},
+           {"pin-block", kPinBlock, "the clear PIN block, in hex"},
+           {"encrypted-pin-block", kEncrypted, "the encrypted PIN block, in hex"}},
+          {{"format", formats,
+            "the PIN block format (encode takes 0 to 3; decode and decrypt set it)", kFormat}},
+          {kPin,
+           kPan,
+           kFill,
+           kKey,
+           {kPinField, "pin-field"},
+           {kPanField, "pan-field"},
+           kPinBlock,
+           kEncrypted}};
+}
+
+int PinPage::ChosenFormat() const {
+  for (size_t i = 0; i < std::size(kFormatItems); ++i)
+    if (format_.Text() == kFormatItems[i]) return static_cast<int>(i);
+  return 0;
+}
+
+std::string PinPage::FillOrRandom(int format, const std::string& pin, std::string& fill) const {
+  fill = fill_.Text();
+  if (!fill.empty()) return "";
+  std::vector<uint8_t> random(PinBlockRandomBytes(format, pin.size()));
+  if (random.empty()) return "";
+  if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1)
+    return "The system's random source gave no fill; type the fill instead.";
+  fill = FillFromRandomBytes(format, random);
+  OPENSSL_cleanse(random.data(), random.size());
+  return "";
+}
+
+void PinPage::ClearResults(std::initializer_list<vcl::TControl*> inputs) {
+  for (vcl::TControl* written : {&pin_field_, &pan_field_}) written->SetText("");
+  key_kind_.SetCaption("");
+  for (vcl::TControl* input : inputs) input->SetText("");
+}
+
+void PinPage::Refuse(const std::string& message) {
+  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+}
+
+void PinPage::Encode() {
+  ClearResults({&pin_block_});
+  const int format = ChosenFormat();
+  if (format == 4)
+    return Refuse(
+        "Encode makes the clear blocks of formats 0 to 3; a format 4 block is only made "
+        "enciphered: press Encrypt.");
+  const std::string pin = pin_.Text(), pan = pan_.Text();
+  std::string fill;
+  if (std::string error = FillOrRandom(format, pin, fill); !error.empty()) return Refuse(error);
+  PinBlockSteps steps;
+  if (PinBlockRefusal refusal = EncodePinBlock({format, pin, pan, fill}, steps))
+    return Refuse(DescribePinBlockRefusal(refusal));
+  pin_field_.SetText(Hex(steps.pin_field));
+  pan_field_.SetText(Hex(steps.pan_field));
+  pin_block_.SetText(Hex(steps.pin_block));
+}
+
+void PinPage::Decode() {
+  ClearResults({&pin_});
+  const ReadBytes block = ReadHex(pin_block_.Text(), "PIN block");
+  if (!block.ok()) return Refuse(block.error);
+  PinBlockSteps steps;
+  if (PinBlockRefusal refusal = DecodePinBlock(block.bytes, pan_.Text(), steps))
+    return Refuse(DescribePinBlockRefusal(refusal));
+  format_.SetText(kFormatItems[steps.format]);
+  pin_.SetText(steps.pin);
+}
+
+void PinPage::Encrypt() {
+  ClearResults({&pin_block_, &encrypted_});
+  const int format = ChosenFormat();
+  const ReadBytes key = ReadHex(key_.Text(), "Key");
+  if (!key.ok()) return Refuse(key.error);
+  const std::string pin = pin_.Text(), pan = pan_.Text();
+  std::string fill;
+  if (std::string error = FillOrRandom(format, pin, fill); !error.empty()) return Refuse(error);
+  PinBlockSteps steps;
+  if (PinBlockRefusal refusal = EncryptPinBlock({format, pin, pan, fill}, key.bytes, steps))
+    return Refuse(DescribePinBlockRefusal(refusal));
+  key_kind_.SetCaption(KeyKind(format, key.bytes.size()));
+  pin_field_.SetText(Hex(steps.pin_field));
+  pan_field_.SetText(Hex(steps.pan_field));
+  pin_block_.SetText(Hex(steps.pin_block));
+  encrypted_.SetText(Hex(steps.encrypted_pin_block));
+}
+
+void PinPage::Decrypt() {
+  ClearResults({&pin_, &pin_block_});
+  const ReadBytes key = ReadHex(key_.Text(), "Key");
+  if (!key.ok()) return Refuse(key.error);
+  const ReadBytes encrypted = ReadHex(encrypted_.Text(), "Encrypted PIN block");
+  if (!encrypted.ok()) return Refuse(encrypted.error);
+  PinBlockSteps steps;
+  if (PinBlockRefusal refusal = DecryptPinBlock(key.bytes, encrypted.bytes, pan_.Text(), steps))
+    return Refuse(DescribePinBlockRefusal(refusal));
+  key_kind_.SetCaption(KeyKind(steps.format, key.bytes.size()));
+  format_.SetText(kFormatItems[steps.format]);
+  pin_.SetText(steps.pin);
+  pin_block_.SetText(Hex(steps.pin_block));
+}
+
+const PageEntry kPinPage = {PinPageDescription, BuildPage<PinPage>};
+
+}  // namespace tobri

@@ -1,0 +1,56 @@
+// The Payments "PIN block" page: ISO 9564-1 PIN blocks of formats 0 to 4 made from a PIN and PAN,
+// read back, enciphered under a triple DES or AES key and deciphered, showing the PIN field and
+// PAN field an HSM log shows beside the block.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/handler_table.h"
+#include "app/page_description.h"
+#include "app/page_entry.h"
+#include "platform/control_set.h"
+#include "platform/dialogs.h"
+
+namespace tobri {
+
+class PinPage {
+ public:
+  PinPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  void Register(HandlerTable& handlers);
+
+ private:
+  void Encode();
+  void Decode();
+  void Encrypt();
+  void Decrypt();
+
+  // The format the drop-down list shows, 0 to 4.
+  int ChosenFormat() const;
+  // The fill typed, or fill digits drawn from the system's random source when none is; an error
+  // when that source fails.
+  std::string FillOrRandom(int format, const std::string& pin, std::string& fill) const;
+  // Empties the fields only the page writes, and those of `inputs` (fields that are also typed
+  // into) that the press at hand writes: a refused press leaves none of its results showing.
+  void ClearResults(std::initializer_list<vcl::TControl*> inputs);
+  void Refuse(const std::string& message);
+
+  vcl::TComboBox& format_;
+  vcl::TEdit& pin_;
+  vcl::TEdit& pan_;
+  vcl::TEdit& fill_;
+  vcl::TEdit& key_;
+  vcl::TLabel& key_kind_;
+  vcl::TEdit& pin_field_;
+  vcl::TEdit& pan_field_;
+  vcl::TEdit& pin_block_;
+  vcl::TEdit& encrypted_;
+  vcl::TDialogs& dialogs_;
+};
+
+PageDescription PinPageDescription();
+
+extern const PageEntry kPinPage;
+
+}  // namespace tobri
