@@ -135,33 +135,36 @@ PageDescription KeysPageDescription() {
   std::vector<PageChoice::Value> methods;
   for (const Method& m : kMethods) methods.push_back({m.word, m.item});
   const std::string component_help = "a key component (2 or 3 of one length, in order)";
-  return {"keys",
-          "Key check values, DES parity and keys combined from components",
-          "TabKeys",
-          {{"kcv", {kCheckValueButton}, kCheckValue},
-           {"parity", {kParityButton}, kParity},
-           {"fix-parity", {kFixButton}, kFixed},
-           {"combine", {kCombineButton}, kCombined}},
-          {{"key", kKey, "the key, in hex"},
-           {"length", kLength, "the check value's bytes shown (3 for zeros and ones, 5 for cmac)"},
-           {"component", kComponents[0], component_help},
-           {"component", kComponents[1], component_help},
-           {"component", kComponents[2], component_help}},
-          {{"family", {{"des", kDesFamily}, {"aes", kAesFamily}}, "the cipher of the key", kFamily},
-           {"method", methods, "how the check value is computed", kMethod}},
-          {kKey,
-           kLength,
-           {kCheckValue, "kcv"},
-           {kParity, "parity"},
-           {kFixed, "fixed-key"},
-           kComponents[0],
-           {kComponentValues[0], "component-kcv"},
-           kComponents[1],
-           {kComponentValues[1], "component-kcv"},
-           kComponents[2],
-           {kComponentValues[2], "component-kcv"},
-           {kCombined, "combined-key"},
-           {kCombinedValue, "combined-kcv"}}};
+  PageDescription page = {
+      "keys",
+      "Key check values, DES parity and keys combined from components",
+      "TabKeys",
+      {{"kcv", {kCheckValueButton}, kCheckValue},
+       {"parity", {kParityButton}, kParity},
+       {"fix-parity", {kFixButton}, kFixed},
+       {"combine", {kCombineButton}, kCombined}},
+      {{"key", kKey, "the key, in hex"},
+       {"length", kLength, "the check value's bytes shown (3 for zeros and ones, 5 for cmac)"},
+       {"component", kComponents[0], component_help},
+       {"component", kComponents[1], component_help},
+       {"component", kComponents[2], component_help}},
+      {{"family", {{"des", kDesFamily}, {"aes", kAesFamily}}, "the cipher of the key", kFamily},
+       {"method", methods, "how the check value is computed", kMethod}},
+      {kKey,
+       kLength,
+       {kCheckValue, "kcv"},
+       {kParity, "parity"},
+       {kFixed, "fixed-key"},
+       kComponents[0],
+       {kComponentValues[0], "component-kcv"},
+       kComponents[1],
+       {kComponentValues[1], "component-kcv"},
+       kComponents[2],
+       {kComponentValues[2], "component-kcv"},
+       {kCombined, "combined-key"},
+       {kCombinedValue, "combined-kcv"}}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 void KeysPage::CheckValue() {
@@ -174,6 +177,7 @@ void KeysPage::CheckValue() {
     error = WrongKeyLength("The key", key.bytes.size(), settings.aes);
   if (error.empty()) error = settings.error;
   if (!error.empty()) {
+    check_value_.SetText("");
     dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
     return;
   }
@@ -183,12 +187,15 @@ void KeysPage::CheckValue() {
 void KeysPage::CheckParity() {
   const ReadBytes key = ReadDesKey(key_.Text());
   if (!key.ok()) {
+    parity_.SetText("");
     dialogs_.MessageDlg(key.error, vcl::TMsgDlgType::mtInformation);
     return;
   }
   std::vector<size_t> positions(key.bytes.size());
   positions.resize(FindEvenParityBytes(key.bytes.data(), key.bytes.size(), positions.data()));
+  // The field says what the message says, which bytes are even.
   if (!positions.empty()) {
+    parity_.SetText("even");
     dialogs_.MessageDlg(EvenParityMessage(positions, key.bytes.size()),
                         vcl::TMsgDlgType::mtInformation);
     return;
@@ -199,6 +206,7 @@ void KeysPage::CheckParity() {
 void KeysPage::FixParity() {
   ReadBytes key = ReadDesKey(key_.Text());
   if (!key.ok()) {
+    fixed_.SetText("");
     dialogs_.MessageDlg(key.error, vcl::TMsgDlgType::mtInformation);
     return;
   }
@@ -227,6 +235,9 @@ void KeysPage::Combine() {
     if (error.empty() && !part.bytes.empty()) parts.push_back(std::move(part));
   }
   if (!error.empty()) {
+    for (vcl::TEdit* value : component_values_) value->SetText("");
+    combined_.SetText("");
+    combined_value_.SetText("");
     dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
     return;
   }

@@ -90,29 +90,32 @@ PageDescription MacPageDescription() {
   std::vector<PageChoice::Value> ciphers, hashes;
   for (const CipherItem& c : kCiphers) ciphers.push_back({c.word, c.item});
   for (const HashItem& h : kHashes) hashes.push_back({h.word, h.item});
-  return {"mac",
-          "MACs: CBC-MAC, the retail MAC, CMAC and HMAC, computed or verified",
-          "TabMac",
-          {{"", {kComputeButton}, kResult}, {"verify", {kVerifyButton}, kVerdict}},
-          {{"key", kKey, "the key, in hex"},
-           {"length", kLength, "the MAC's bytes shown (the whole MAC when not given)"},
-           {"data", kData, "the data, in the format --data-format names"},
-           {"mac", kExpected, "the MAC to verify, in hex"}},
-          {{"algorithm",
-            {{"cbc-mac", kCbcMac}, {"retail", kRetail}, {"cmac", kCmac}, {"hmac", kHmac}},
-            "the MAC algorithm",
-            kAlgorithm},
-           {"cipher", ciphers, "the block cipher of CBC-MAC and CMAC", kCipher},
-           {"hash", hashes, "the hash of HMAC", kHash},
-           {"padding",
-            {{"1", "method 1"}, {"2", kMethod2}},
-            "ISO/IEC 9797-1 padding of CBC-MAC and the retail MAC",
-            kPadding},
-           {"data-format",
-            {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}},
-            "what the data is written in",
-            kFormat}},
-          {kKey, kLength, kData, {kResult, "result"}, kExpected, {kVerdict, "verdict"}}};
+  PageDescription page = {
+      "mac",
+      "MACs: CBC-MAC, the retail MAC, CMAC and HMAC, computed or verified",
+      "TabMac",
+      {{"", {kComputeButton}, kResult}, {"verify", {kVerifyButton}, kVerdict}},
+      {{"key", kKey, "the key, in hex"},
+       {"length", kLength, "the MAC's bytes shown (the whole MAC when not given)"},
+       {"data", kData, "the data, in the format --data-format names"},
+       {"mac", kExpected, "the MAC to verify, in hex"}},
+      {{"algorithm",
+        {{"cbc-mac", kCbcMac}, {"retail", kRetail}, {"cmac", kCmac}, {"hmac", kHmac}},
+        "the MAC algorithm",
+        kAlgorithm},
+       {"cipher", ciphers, "the block cipher of CBC-MAC and CMAC", kCipher},
+       {"hash", hashes, "the hash of HMAC", kHash},
+       {"padding",
+        {{"1", "method 1"}, {"2", kMethod2}},
+        "ISO/IEC 9797-1 padding of CBC-MAC and the retail MAC",
+        kPadding},
+       {"data-format",
+        {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}},
+        "what the data is written in",
+        kFormat}},
+      {kKey, kLength, kData, {kResult, "result"}, kExpected, {kVerdict, "verdict"}}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {
@@ -151,6 +154,13 @@ std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {
   return "";
 }
 
+// A refused press leaves no MAC or verdict of an earlier one beside the fields it refused.
+void MacPage::Refuse(const std::string& message) {
+  result_.SetText("");
+  verdict_.SetText("");
+  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+}
+
 void MacPage::Compute() {
   std::vector<uint8_t> mac;
   std::string error = ComputeWholeMac(mac);
@@ -159,10 +169,7 @@ void MacPage::Compute() {
     shown = ReadShownLength(length_.Text(), "Output bytes", mac.size(), mac.size());
     error = shown.error;
   }
-  if (!error.empty()) {
-    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!error.empty()) return Refuse(error);
   mac.resize(shown.count);
   result_.SetText(WriteBytesAs(ByteFormat::kHex, mac).text);
   verdict_.SetText("");
@@ -188,10 +195,7 @@ void MacPage::Verify() {
   if (error.empty() && shown.count != expected.bytes.size())
     error = "The MAC to verify has " + CountBytes(expected.bytes.size()) +
             "; the output bytes say " + std::to_string(shown.count) + ".";
-  if (!error.empty()) {
-    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!error.empty()) return Refuse(error);
   mac.resize(shown.count);
   const std::string computed = WriteBytesAs(ByteFormat::kHex, mac).text;
   result_.SetText(computed);

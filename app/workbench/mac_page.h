@@ -23,6 +23,7 @@ class MacPage {
  private:
   void Compute();
   void Verify();
+  void Refuse(const std::string& message);
   // The whole MAC of the page's data under its key and choices; an error when the fields do not
   // allow one.
   std::string ComputeWholeMac(std::vector<uint8_t>& mac) const;

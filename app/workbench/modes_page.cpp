@@ -147,25 +147,28 @@ void ModesPage::Register(HandlerTable& handlers) {
 }
 
 PageDescription ModesPageDescription() {
-  return {"modes",
-          "Encrypt or decrypt a whole message with DES, 3DES, AES, IDEA or CAST-128 in a mode "
-          "of operation",
-          "TabModes",
-          {{"encrypt", {kEncryptButton}, kResult}, {"decrypt", {kDecryptButton}, kResult}},
-          {{"key", kKey,
-            "the key in hex; its length picks the variant (3DES two- or three-key, "
-            "AES-128/192/256, CAST-128 5 to 16 bytes)"},
-           {"iv", kIv, "the IV in hex, one block; empty means zeros; ECB takes none"},
-           {"data", kData, "the data, in the format --data-format names"}},
-          {{"cipher", ChoiceValues<CipherItem>(kCiphers), "the block cipher", kCipher},
-           {"mode", ChoiceValues<ModeItem>(kModes), "the mode of operation", kMode},
-           {"padding", ChoiceValues<PaddingItem>(kPaddings),
-            "the padding, for ECB and CBC only (iso7816: one 80 byte, then zeros)", kPadding},
-           {"data-format", FormatValues(), "what the data is written in", kDataFormat},
-           {"result-format", FormatValues(), "what to write the result in", kResultFormat}},
-          {kKey, kIv, kData, {kResult, "result"}},
-          {},
-          CheckChosenValues};
+  PageDescription page = {
+      "modes",
+      "Encrypt or decrypt a whole message with DES, 3DES, AES, IDEA or CAST-128 in a mode "
+      "of operation",
+      "TabModes",
+      {{"encrypt", {kEncryptButton}, kResult}, {"decrypt", {kDecryptButton}, kResult}},
+      {{"key", kKey,
+        "the key in hex; its length picks the variant (3DES two- or three-key, "
+        "AES-128/192/256, CAST-128 5 to 16 bytes)"},
+       {"iv", kIv, "the IV in hex, one block; empty means zeros; ECB takes none"},
+       {"data", kData, "the data, in the format --data-format names"}},
+      {{"cipher", ChoiceValues<CipherItem>(kCiphers), "the block cipher", kCipher},
+       {"mode", ChoiceValues<ModeItem>(kModes), "the mode of operation", kMode},
+       {"padding", ChoiceValues<PaddingItem>(kPaddings),
+        "the padding, for ECB and CBC only (iso7816: one 80 byte, then zeros)", kPadding},
+       {"data-format", FormatValues(), "what the data is written in", kDataFormat},
+       {"result-format", FormatValues(), "what to write the result in", kResultFormat}},
+      {kKey, kIv, kData, {kResult, "result"}},
+      {},
+      CheckChosenValues};
+  page.edits_clear_results = true;
+  return page;
 }
 
 // A padding picked for a mode that takes none is said at once, before a press refuses it.
@@ -181,7 +184,9 @@ void ModesPage::Crypt(CipherDirection direction) {
   const PaddingItem& padding = RowNamed<PaddingItem>(kPaddings, padding_.Text(), false);
   const BlockCipher& cipher = *cipher_item.cipher;
   const size_t block = cipher.block_bytes;
+  // A refused press leaves no result of an earlier one.
   auto refuse = [this](const std::string& message) {
+    result_.SetText("");
     dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
   };
 
@@ -246,7 +251,8 @@ void ModesPage::Crypt(CipherDirection direction) {
   if (!written.ok())
     return refuse(bad_padding.empty() ? written.error : bad_padding + " " + written.error);
   result_.SetText(written.text);
-  if (!bad_padding.empty()) refuse(bad_padding);
+  // The decrypted blocks stay, padding and all; the message says what is wrong with it.
+  if (!bad_padding.empty()) dialogs_.MessageDlg(bad_padding, vcl::TMsgDlgType::mtInformation);
 }
 
 const PageEntry kModesPage = {ModesPageDescription, BuildPage<ModesPage>};

@@ -85,7 +85,7 @@ std::string QtMemo::Text() const {
 void QtMemo::SetText(const std::string& text) {
   QString lines = FromField(text, utf8_);
   lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-  memo_->setPlainText(lines);
+  memo_->SetTextFromProgram(lines);
 }
 
 std::vector<std::string> QtCombo::Items() const {

@@ -172,7 +172,7 @@ const Refusal kRefusals[] = {
 
 class ModesRefusal : public ModesPageTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(ModesRefusal, ShowsOneMessageAndWritesNoField) {
+TEST_P(ModesRefusal, ShowsOneMessageAndEmptiesTheResult) {
   const Refusal& r = GetParam();
   Choose(r.cipher, r.mode, r.padding, r.key, r.iv);
   Choose("modedataformat", r.data_format);
@@ -187,7 +187,7 @@ TEST_P(ModesRefusal, ShowsOneMessageAndWritesNoField) {
   EXPECT_EQ(Text("modekey"), r.key);
   EXPECT_EQ(Text("modeiv"), r.iv);
   EXPECT_EQ(Text("modedata"), r.data);
-  EXPECT_EQ(Text("moderesult"), "previous");
+  EXPECT_EQ(Text("moderesult"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModesRefusal, ::testing::ValuesIn(kRefusals), CaseName<Refusal>);
@@ -202,7 +202,7 @@ TEST_F(ModesPageTest, MoreThanOneMebibyteIsRefused) {
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{
                                 "The data has 1048577 bytes; at most 1048576 bytes (1 MiB) are "
                                 "taken."});
-  EXPECT_EQ(Text("moderesult"), "previous");
+  EXPECT_EQ(Text("moderesult"), "");
   Type("modedata", data.substr(1));
   Click("ButtonModeEncrypt");
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
@@ -293,7 +293,7 @@ TEST_F(BadPadding, MethodTwoWithoutItsMarker) {
             "of 32), not 80.");
 }
 
-// Bad padding and a result that cannot be text: the one message says both, no field changes.
+// Bad padding and a result that cannot be text: the one message says both, and no result shows.
 TEST_F(BadPadding, AsTextThatIsNotText) {
   Choose("AES", "ECB", "none", kAesKey, "");
   const std::string sealed = Encrypt(std::string(30, 'F') + "11");
@@ -306,7 +306,7 @@ TEST_F(BadPadding, AsTextThatIsNotText) {
                                 "The padding is not valid PKCS#7: the last byte is 11. The result "
                                 "is not valid UTF-8 text: byte 1 of 16 is FF. Show it as hex or "
                                 "Base64."});
-  EXPECT_EQ(Text("moderesult"), "previous");
+  EXPECT_EQ(Text("moderesult"), "");
 }
 
 TEST_F(ModesPageTest, TextAndBase64InAndOut) {
