@@ -1,7 +1,5 @@
 #include "app/workbench/mac_page.h"
 
-#include <algorithm>
-
 #include "app/workbench/byte_text.h"
 #include "app/workbench/lengths.h"
 #include "ciphers/mac.h"
@@ -63,6 +61,17 @@ std::string PrepareKey(const CipherItem& chosen, const std::vector<uint8_t>& key
     return WrongKeyLength(
         key.size(), std::string(chosen.item) + " takes " + JoinLengths(chosen.cipher.key_lengths));
   return "";
+}
+
+// A MAC of n bytes is guessed one time in 256^n: the fewest bytes a verdict of "match" may rest
+// on, and why, for the one who typed fewer.
+constexpr size_t kMinVerifiedMacBytes = 4;
+
+std::string TooShortToVerify(size_t bytes) {
+  const std::string odds[] = {"", "256", "65536", "16777216"};
+  return "A MAC to verify needs at least " + std::to_string(kMinVerifiedMacBytes) + " bytes; " +
+         std::to_string(bytes) + (bytes == 1 ? " was" : " were") + " given: a forged MAC of " +
+         CountBytes(bytes) + " would pass one time in " + odds[bytes] + ".";
 }
 
 }  // namespace
@@ -185,6 +194,8 @@ void MacPage::Verify() {
   if (error.empty()) error = expected.error;
   if (error.empty() && expected.bytes.empty())
     error = "The MAC to verify is empty; type the MAC to compare with.";
+  if (error.empty() && expected.bytes.size() < kMinVerifiedMacBytes)
+    error = TooShortToVerify(expected.bytes.size());
   if (error.empty() && expected.bytes.size() > mac.size())
     error = "The MAC to verify has " + CountBytes(expected.bytes.size()) + "; this MAC has " +
             CountBytes(mac.size()) + ".";
@@ -199,7 +210,7 @@ void MacPage::Verify() {
   mac.resize(shown.count);
   const std::string computed = WriteBytesAs(ByteFormat::kHex, mac).text;
   result_.SetText(computed);
-  const bool match = std::equal(mac.begin(), mac.end(), expected.bytes.begin());
+  const bool match = MacsEqual(mac.data(), expected.bytes.data(), mac.size());
   verdict_.SetText(match ? kMatch : kNoMatch);
   if (!match)
     dialogs_.MessageDlg("The MAC does not match: computed " + computed + ", typed " +

@@ -282,6 +282,8 @@ const MacCase kMacCases[] = {
      "B613679A0814D9EC772F95D778C35FC5FF1697C493715653C6C712144292C5AD", ""},
     {"CBC-MAC of empty data by method 1 is one zero block", "CBC-MAC", "DES", "hex",
      "0123456789ABCDEF", "", "", "D5D44FF720683D0D", ""},
+    {"a MAC shorter than verify takes can be computed", "CMAC", "AES", "hex",
+     "2B7E151628AED2A6ABF7158809CF4F3C", "", "2", "BB1D", ""},
     {"CMAC refuses single DES", "CMAC", "DES", "hex", "0123456789ABCDEF", "00", "", "",
      "CMAC is offered with AES and 3DES; choose one of them instead of DES."},
     {"AES key length", "CMAC", "AES", "hex", "0123456789ABCDEF", "00", "", "",
@@ -356,6 +358,15 @@ const VerifyCase kVerifyCases[] = {
      "The MAC to verify has 4 bytes; the output bytes say 8."},
     {"longer than the MAC", "", "070A16B46B4D4144F79BDD9DD04A287C00", "", "",
      "The MAC to verify has 17 bytes; this MAC has 16 bytes."},
+    {"three bytes are too few", "", "070A16", "", "",
+     "A MAC to verify needs at least 4 bytes; 3 were given: a forged MAC of 3 bytes would pass "
+     "one time in 16777216."},
+    {"one byte is too few", "", "07", "", "",
+     "A MAC to verify needs at least 4 bytes; 1 was given: a forged MAC of 1 byte would pass one "
+     "time in 256."},
+    {"two bytes are too few, whatever the output bytes say", "2", "070A", "", "",
+     "A MAC to verify needs at least 4 bytes; 2 were given: a forged MAC of 2 bytes would pass "
+     "one time in 65536."},
     {"nothing typed", "", " ", "", "", "The MAC to verify is empty; type the MAC to compare with."},
     {"not hex", "", "07:0A:1G", "", "", "MAC to verify: 'G' at position 8 is not a hex digit."},
 };
