@@ -319,6 +319,185 @@ TEST_P(KeysCombine, FieldsAndMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, KeysCombine, ::testing::ValuesIn(kCombineCases),
                          CaseName<CombineCase>);
 
+// What a key ceremony reads beside the combined key: the cipher its values were computed with,
+// its parity (made odd only when asked) and a warning for equal components or a key of zeros.
+struct CeremonyCase {
+  const char* name;
+  const char* family;
+  const char* method;
+  const char* parity;  // the combined-parity choice
+  const char* components[3];
+  const char* key;
+  const char* key_value;
+  const char* cipher;
+  const char* key_parity;
+  const char* warning;
+  const char* message;
+};
+
+const CeremonyCase kCeremonyCases[] = {
+    {"two odd components give an even key",
+     "DES/3DES",
+     "zero block",
+     "keep (XOR)",
+     {kC1, kC2, ""},
+     "1E3C5A7887A5C3E1FFDDBB99F6D4B290",
+     "4DBE62",
+     "3DES two-key (16 bytes)",
+     "even in all 16 bytes",
+     "",
+     ""},
+    {"odd parity set on request keeps the check value",
+     "DES/3DES",
+     "zero block",
+     "set odd",
+     {kC1, kC2, ""},
+     "1F3D5B7986A4C2E0FEDCBA98F7D5B391",
+     "4DBE62",
+     "3DES two-key (16 bytes)",
+     "odd",
+     "",
+     ""},
+    {"three odd components give an odd key",
+     "DES/3DES",
+     "zero block",
+     "keep (XOR)",
+     {kC1, kC2, kC3},
+     "34167052AD8FE9CBA486E0C2AD8FE9CB",
+     "109BC9",
+     "3DES two-key (16 bytes)",
+     "odd",
+     "",
+     ""},
+    {"one even byte",
+     "DES/3DES",
+     "zero block",
+     "keep (XOR)",
+     {kC1, "00000000000000000000000000000001", ""},
+     "0123456789ABCDEFFEDCBA9876543211",
+     "08D7B4",
+     "3DES two-key (16 bytes)",
+     "even in byte 16",
+     "",
+     ""},
+    {"equal components",
+     "DES/3DES",
+     "zero block",
+     "keep (XOR)",
+     {kC1, kC1, ""},
+     "00000000000000000000000000000000",
+     "8CA64D",
+     "3DES two-key (16 bytes)",
+     "even in all 16 bytes",
+     "Components 1 and 2 are equal. The combined key is all zeros.",
+     ""},
+    {"zeros made odd are still warned of",
+     "DES/3DES",
+     "zero block",
+     "set odd",
+     {"0000000000000000", "0000000000000000", ""},
+     "0101010101010101",
+     "8CA64D",
+     "DES (8 bytes)",
+     "odd",
+     "Components 1 and 2 are equal. The combined key is all zeros.",
+     ""},
+    {"a third component that cancels the others",
+     "DES/3DES",
+     "zero block",
+     "keep (XOR)",
+     {kC1, kC2, "1E3C5A7887A5C3E1FFDDBB99F6D4B290"},
+     "00000000000000000000000000000000",
+     "8CA64D",
+     "3DES two-key (16 bytes)",
+     "even in all 16 bytes",
+     "The combined key is all zeros.",
+     ""},
+    {"two of three equal",
+     "DES/3DES",
+     "zero block",
+     "keep (XOR)",
+     {kC1, kC2, kC1},
+     "1F1F1F1F0E0E0E0E0101010180808080",
+     "5F0586",
+     "3DES two-key (16 bytes)",
+     "odd",
+     "Components 1 and 3 are equal.",
+     ""},
+    {"AES keys have no parity",
+     "AES",
+     "CMAC",
+     "keep (XOR)",
+     {kC1, kC2, kC3},
+     "34167052AD8FE9CBA486E0C2AD8FE9CB",
+     "EE44529F36",
+     "AES-128 (16 bytes)",
+     "none (AES)",
+     "",
+     ""},
+    {"AES refuses odd parity",
+     "AES",
+     "CMAC",
+     "set odd",
+     {kC1, kC2, ""},
+     "",
+     "",
+     "",
+     "",
+     "",
+     "Odd parity is set on DES and 3DES keys only; AES keys have no parity bits."},
+};
+
+class KeysCeremony : public KeysPageTest, public ::testing::WithParamInterface<CeremonyCase> {};
+
+TEST_P(KeysCeremony, CipherParityAndWarning) {
+  const CeremonyCase& c = GetParam();
+  Choose(c.family, c.method);
+  form_.Controls().Get<vcl::TComboBox>("keysmakeparity").SetText(c.parity);
+  ASSERT_EQ(Text("keysmakeparity"), c.parity);
+  Type("keyscomp1", c.components[0]);
+  Type("keyscomp2", c.components[1]);
+  Type("keyscomp3", c.components[2]);
+  for (const char* field : {"keyskcvcipher", "keyscombparity", "keyswarning"})
+    form_.Controls().Get<vcl::TControl>(field).SetText(kLeft);
+  Click("ButtonKeysCombine");
+  ExpectMessage(c.message);
+  EXPECT_EQ(Text("keyscombined"), c.key);
+  EXPECT_EQ(Text("keyscombinedkcv"), c.key_value);
+  EXPECT_EQ(Text("keyskcvcipher"), c.cipher);
+  EXPECT_EQ(Text("keyscombparity"), c.key_parity);
+  EXPECT_EQ(Text("keyswarning"), c.warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeysCeremony, ::testing::ValuesIn(kCeremonyCases),
+                         CaseName<CeremonyCase>);
+
+TEST_F(KeysPageTest, TheCheckValueNamesItsCipherAndKeySize) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"0123456789ABCDEF", "DES (8 bytes)"},
+      {"0123456789ABCDEFFEDCBA9876543210", "3DES two-key (16 bytes)"},
+      {"0123456789ABCDEFFEDCBA98765432100123456789ABCDEF", "3DES three-key (24 bytes)"},
+      {"0123456789ABCD", ""},  // refused
+  };
+  for (const auto& [key, cipher] : cases) {
+    CheckValue(key);
+    EXPECT_EQ(Text("keyskcvcipher"), cipher) << key;
+  }
+  Choose("AES", "CMAC");
+  for (const auto& [key, cipher] : std::vector<std::pair<std::string, std::string>>{
+           {std::string(32, '0'), "AES-128 (16 bytes)"},
+           {std::string(48, '0'), "AES-192 (24 bytes)"},
+           {std::string(64, '0'), "AES-256 (32 bytes)"}}) {
+    CheckValue(key);
+    EXPECT_EQ(Text("keyskcvcipher"), cipher) << key;
+  }
+  TakeMessages();
+}
+
+TEST_F(KeysPageTest, CombinedKeysKeepTheirXorUnlessAsked) {
+  EXPECT_EQ(Text("keysmakeparity"), "keep (XOR)");
+}
+
 TEST_F(KeysPageTest, StartsWithTheClassicMethod) {
   EXPECT_EQ(Text("keysfamily"), "DES/3DES");
   EXPECT_EQ(Text("keysmethod"), "zero block");
