@@ -88,11 +88,23 @@ MacPage::MacPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       result_(controls.Get<vcl::TEdit>(kResult)),
       expected_(controls.Get<vcl::TEdit>(kExpected)),
       verdict_(controls.Get<vcl::TEdit>(kVerdict)),
-      dialogs_(dialogs) {}
+      dialogs_(dialogs) {
+  EnableLists();
+}
 
 void MacPage::Register(HandlerTable& handlers) {
   handlers.Add(kComputeButton, [this] { Compute(); });
   handlers.Add(kVerifyButton, [this] { Verify(); });
+  handlers.Add(kAlgorithm, [this] { EnableLists(); });
+}
+
+// The retail MAC is single DES by definition and HMAC pads nothing; only HMAC has a hash, and
+// CMAC pads in its own way.
+void MacPage::EnableLists() {
+  const std::string algorithm = algorithm_.Text();
+  cipher_.SetEnabled(algorithm == kCbcMac || algorithm == kCmac);
+  hash_.SetEnabled(algorithm == kHmac);
+  padding_.SetEnabled(algorithm == kCbcMac || algorithm == kRetail);
 }
 
 PageDescription MacPageDescription() {

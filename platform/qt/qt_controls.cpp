@@ -88,6 +88,19 @@ void QtMemo::SetText(const std::string& text) {
   memo_->SetTextFromProgram(lines);
 }
 
+void QtEdit::ShowEnabled(bool enabled) {
+  edit_->setEnabled(enabled);
+}
+void QtMemo::ShowEnabled(bool enabled) {
+  memo_->setEnabled(enabled);
+}
+void QtCombo::ShowEnabled(bool enabled) {
+  combo_->setEnabled(enabled);
+}
+void QtRadio::ShowEnabled(bool enabled) {
+  radio_->setEnabled(enabled);
+}
+
 std::vector<std::string> QtCombo::Items() const {
   std::vector<std::string> items;
   for (int i = 0; i < combo_->count(); ++i) items.push_back(ToLatin1(combo_->itemText(i)));

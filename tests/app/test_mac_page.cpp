@@ -392,5 +392,37 @@ TEST_P(MacVerify, VerdictAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MacVerify, ::testing::ValuesIn(kVerifyCases), CaseName<VerifyCase>);
 
+// Only the lists the chosen algorithm reads take a choice; the others are greyed.
+TEST_F(MacPageTest, TheAlgorithmEnablesTheListsItReads) {
+  struct Case {
+    const char* algorithm;
+    bool cipher, hash, padding;
+  };
+  const Case cases[] = {
+      {"CBC-MAC", true, false, true},
+      {"retail MAC", false, false, true},
+      {"CMAC", true, false, false},
+      {"HMAC", false, true, false},
+  };
+  EXPECT_EQ(Text("macalgorithm"), "CBC-MAC");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.algorithm);
+    Choose("macalgorithm", c.algorithm);
+    Click("macalgorithm");
+    EXPECT_EQ(form_.Controls().Get<vcl::TComboBox>("maccipher").Enabled(), c.cipher);
+    EXPECT_EQ(form_.Controls().Get<vcl::TComboBox>("machash").Enabled(), c.hash);
+    EXPECT_EQ(form_.Controls().Get<vcl::TComboBox>("macpadding").Enabled(), c.padding);
+    EXPECT_TRUE(form_.Controls().Get<vcl::TComboBox>("macformat").Enabled());
+  }
+}
+
+TEST(MacPageStart, OpensOnCbcMacWithTheHashListGreyed) {
+  vcl::MemoryDialogs dialogs;
+  vcl::MemoryForm form{BuiltinLayout()};
+  TForm1 form1(form.Controls(), dialogs);
+  EXPECT_TRUE(form.Controls().Get<vcl::TComboBox>("maccipher").Enabled());
+  EXPECT_FALSE(form.Controls().Get<vcl::TComboBox>("machash").Enabled());
+}
+
 }  // namespace
 }  // namespace tobri
