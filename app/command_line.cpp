@@ -94,9 +94,12 @@ std::string CommandLineOf(const PageDescription& page, const PageAction& action,
     }
     line += Option(field.option, text);
   }
-  for (const PageChoice& choice : page.choices)
+  for (const PageChoice& choice : page.choices) {
+    // A list the page has disabled does not apply to the other choices: the line leaves it out.
+    if (!choice.list.empty() && !controls.Get<vcl::TComboBox>(choice.list).Enabled()) continue;
     for (const PageChoice::Value& value : choice.values)
       if (IsChosen(controls, choice, value)) line += Option(choice.option, value.value);
+  }
   return input + line;
 }
 

@@ -25,7 +25,8 @@ const PageAction& ActionToCopy(const PageDescription& page, const vcl::ControlSe
 
 // `tobri-cli COMMAND [WORD] --option TEXT... --choice VALUE...`: every field's text (Latin-1
 // made UTF-8, unless the field's layout line has the option utf8; a memo's CR LF made LF, which
-// tobri-cli turns back) and every choice's value, as its radio button or drop-down list shows. A
+// tobri-cli turns back) and every choice's value, as its radio button or drop-down list shows,
+// but for the drop-down lists the page has disabled, which do not apply. A
 // field whose whole text is "-" comes through standard input, where tobri-cli reads "-" as a file
 // name for it.
 std::string CommandLineOf(const PageDescription& page, const PageAction& action,

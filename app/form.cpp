@@ -6,7 +6,7 @@ namespace tobri {
 
 TForm1::TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs,
                std::span<const PageEntry* const> pages)
-    : controls_(controls), dialogs_(dialogs) {
+    : controls_(controls), dialogs_(dialogs), entries_(pages) {
   pages_.reserve(pages.size());
   for (const PageEntry* page : pages) pages_.push_back(page->build(controls, dialogs, handlers_));
 }
@@ -21,6 +21,30 @@ void TForm1::Click(const std::string& control) {
     if (auto* radio = dynamic_cast<vcl::TRadioButton*>(controls_.Find(control)))
       radio->SetChecked(true);
     if (const HandlerTable::Handler* handler = handlers_.Find(control)) (*handler)();
+  } catch (...) {
+    dialogs_.ShowException(vcl::CurrentExceptionMessage());
+  }
+}
+
+}  // namespace tobri
+
+namespace tobri {
+
+void TForm1::Edited(const std::string& control) {
+  try {
+    if (!edits_mapped_) {
+      for (const PageEntry* entry : entries_) {
+        const PageDescription page = entry->describe();
+        if (!page.edits_clear_results) continue;
+        const std::vector<std::string> written = WrittenFields(page);
+        for (const PageField& field : page.fields) cleared_by_edit_[field.control] = written;
+      }
+      edits_mapped_ = true;
+    }
+    const auto found = cleared_by_edit_.find(control);
+    if (found == cleared_by_edit_.end()) return;
+    for (const std::string& written : found->second)
+      if (written != control) controls_.Get<vcl::TControl>(written).SetText("");
   } catch (...) {
     dialogs_.ShowException(vcl::CurrentExceptionMessage());
   }

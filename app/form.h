@@ -3,6 +3,7 @@
 // controls.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,7 +21,8 @@ inline constexpr const char* kStartupNotice = "Yelmar Quindrel @";
 
 class TForm1 {
  public:
-  // Every page of `pages`; the controls hold at least their tabs' controls.
+  // Every page of `pages` (the entries outlive the form); the controls hold at least their tabs'
+  // controls.
   TForm1(vcl::ControlSet& controls, vcl::TDialogs& dialogs,
          std::span<const PageEntry* const> pages = ShippedPages().Entries());
 
@@ -33,9 +35,19 @@ class TForm1 {
   void Click(const std::string& control);
   bool HasHandler(const std::string& control) const { return handlers_.Find(control) != nullptr; }
 
+  // A user's edit of a field, as the window delivers it: on a page whose description asks for it
+  // (edits_clear_results), the fields the page writes are emptied; the edited field keeps its
+  // text. Pages that do not ask keep their fields as they are.
+  void Edited(const std::string& control);
+
  private:
   vcl::ControlSet& controls_;
   vcl::TDialogs& dialogs_;
+  std::span<const PageEntry* const> entries_;
+  // Input field -> the fields its edit empties; filled at the first edit, since a form built for
+  // one command-line request is never edited.
+  std::map<std::string, std::vector<std::string>> cleared_by_edit_;
+  bool edits_mapped_ = false;
   HandlerTable handlers_;
   std::vector<std::shared_ptr<void>> pages_;
 };

@@ -1,5 +1,7 @@
 #include "app/page_description.h"
 
+#include <algorithm>
+
 namespace tobri {
 
 std::string ShownName(const PageDescription& page, const PageShown& shown) {
@@ -7,6 +9,17 @@ std::string ShownName(const PageDescription& page, const PageShown& shown) {
   for (const PageField& field : page.fields)
     if (field.control == shown.control) return field.option;
   return "";
+}
+
+std::vector<std::string> WrittenFields(const PageDescription& page) {
+  std::vector<std::string> written;
+  for (const PageShown& shown : page.shown) {
+    const bool input =
+        std::any_of(page.fields.begin(), page.fields.end(),
+                    [&shown](const PageField& field) { return field.control == shown.control; });
+    if (!input && !shown.name.empty()) written.push_back(shown.control);
+  }
+  return written;
 }
 
 bool IsChosen(const vcl::ControlSet& controls, const PageChoice& choice,

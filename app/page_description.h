@@ -69,11 +69,18 @@ struct PageDescription {
   // page's initial choice), the sentence that says why, or "" when they go together. Null when
   // every combination is fine.
   std::string (*check_choices)(const std::map<std::string, std::string>& chosen) = nullptr;
+  // Whether a user's edit of one of the page's input fields clears the fields the page writes
+  // (WrittenFields), so that no result stands beside inputs it was not computed from. Off: the
+  // page's results stay until its next press.
+  bool edits_clear_results = false;
 };
 
 // The name of a shown control in --json and batch answers: its own, or its input field's option.
 // Empty for a control that is neither named nor an input field.
 std::string ShownName(const PageDescription& page, const PageShown& shown);
+
+// The controls the page writes: those it shows with a name that are not input fields.
+std::vector<std::string> WrittenFields(const PageDescription& page);
 
 // Whether the controls show `value` of `choice`: its radio button checked, or the list's item of
 // the value's text selected.

@@ -29,8 +29,20 @@ class TControl {
     take(Text());
   }
 
+  // A disabled control is shown greyed and takes no input; its text can still be read and set.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    ShowEnabled(enabled);
+  }
+
+ protected:
+  // How a control on screen shows the change; in memory the flag is all there is.
+  virtual void ShowEnabled(bool /*enabled*/) {}
+
  private:
   std::string name_;
+  bool enabled_ = true;
 };
 
 class TEdit : public TControl {

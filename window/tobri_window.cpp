@@ -26,7 +26,8 @@ vcl::FormHooks MakeForm(vcl::ControlSet& controls, vcl::TDialogs& dialogs) {
             window->form.Click(control);
           },
           [window] { window->form.FormCreate(); },
-          [window](const std::string& tab) { return window->command_lines.CommandLineOfTab(tab); }};
+          [window](const std::string& tab) { return window->command_lines.CommandLineOfTab(tab); },
+          [window](const std::string& control) { window->form.Edited(control); }};
 }
 
 }  // namespace

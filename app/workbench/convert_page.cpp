@@ -82,15 +82,18 @@ void ConvertPage::Register(HandlerTable& handlers) {
 PageDescription ConvertPageDescription() {
   const std::vector<PageChoice::Value> formats = {
       {"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}, {kDecimal, kDecimal}};
-  return {"convert",
-          "Convert bytes or an unsigned number between hex, text, Base64 and decimal",
-          "TabConvert",
-          {{"", {kConvert}, kResult}},
-          {{"data", kData, "the data, in the format --from names"}},
-          {{"from", formats, "what the data is written in", kFrom},
-           {"to", formats, "what to write the result in", kTo}},
-          {kData, {kResult, "result"}},
-          {kSwap}};
+  PageDescription page = {
+      "convert",
+      "Convert bytes or an unsigned number between hex, text, Base64 and decimal",
+      "TabConvert",
+      {{"", {kConvert}, kResult}},
+      {{"data", kData, "the data, in the format --from names"}},
+      {{"from", formats, "what the data is written in", kFrom},
+       {"to", formats, "what to write the result in", kTo}},
+      {kData, {kResult, "result"}},
+      {kSwap}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 void ConvertPage::Convert() {
@@ -99,12 +102,14 @@ void ConvertPage::Convert() {
   const ReadBytes read =
       from == kDecimal ? ReadDecimal(data) : ReadBytesAs(ByteFormatNamed(from), data, "Data");
   if (!read.ok()) {
+    result_.SetText("");
     dialogs_.MessageDlg(read.error, vcl::TMsgDlgType::mtInformation);
     return;
   }
   const WrittenText written =
       to == kDecimal ? WriteDecimal(read.bytes) : WriteBytesAs(ByteFormatNamed(to), read.bytes);
   if (!written.ok()) {
+    result_.SetText("");
     dialogs_.MessageDlg(written.error, vcl::TMsgDlgType::mtInformation);
     return;
   }

@@ -52,7 +52,7 @@ void HashPage::Register(HandlerTable& handlers) {
 PageDescription HashPageDescription() {
   std::vector<PageChoice::Value> algorithms;
   for (const AlgorithmItem& entry : kAlgorithms) algorithms.push_back({entry.value, entry.item});
-  return {
+  PageDescription page = {
       "hash",
       "Message digest (MD5, SHA-1, SHA-2, SHA-3) of up to 64 MiB",
       "TabHash",
@@ -65,6 +65,8 @@ PageDescription HashPageDescription() {
         "base64",
         kFormat}},
       {kData, {kDigest, "digest"}}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 void HashPage::Hash() {
@@ -83,11 +85,14 @@ void HashPage::Hash() {
   };
   data_.ReadText([&](std::string_view piece) { hash(reader.Feed(piece)); });
   hash(reader.Finish());
+  // A refused press leaves no digest of an earlier one.
   if (!reader.ok()) {
+    digest_.SetText("");
     dialogs_.MessageDlg(reader.error(), vcl::TMsgDlgType::mtInformation);
     return;
   }
   if (count > kMaxHashedBytes) {
+    digest_.SetText("");
     dialogs_.MessageDlg(
         "Data has " + CountBytes(count) + "; the page hashes at most 64 MiB (67108864 bytes).",
         vcl::TMsgDlgType::mtInformation);
@@ -95,6 +100,7 @@ void HashPage::Hash() {
   }
   uint8_t digest[MaxDigestBytes];
   if (!stream.Finish(digest)) {
+    digest_.SetText("");
     dialogs_.MessageDlg(std::string(DescribeDigest(chosen->algorithm).name) +
                             " is not available from the crypto library on this system.",
                         vcl::TMsgDlgType::mtError);

@@ -1,5 +1,6 @@
 #include "app/workbench/keys_page.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,17 @@ namespace {
 constexpr char kKey[] = "keyskey", kFamily[] = "keysfamily", kMethod[] = "keysmethod",
                kLength[] = "keyslength", kCheckValue[] = "keyskcv", kParity[] = "keysparity",
                kFixed[] = "keysfixed", kCombined[] = "keyscombined",
-               kCombinedValue[] = "keyscombinedkcv";
+               kCombinedValue[] = "keyscombinedkcv", kValueCipher[] = "keyskcvcipher",
+               kMakeParity[] = "keysmakeparity", kCombinedParity[] = "keyscombparity",
+               kWarning[] = "keyswarning";
 constexpr const char* kComponents[MaxKeyComponents] = {"keyscomp1", "keyscomp2", "keyscomp3"};
 constexpr const char* kComponentValues[MaxKeyComponents] = {"keyscomp1kcv", "keyscomp2kcv",
                                                             "keyscomp3kcv"};
 constexpr char kCheckValueButton[] = "ButtonKeysKcv", kParityButton[] = "ButtonKeysParity",
                kFixButton[] = "ButtonKeysFix", kCombineButton[] = "ButtonKeysCombine";
 constexpr char kDesFamily[] = "DES/3DES", kAesFamily[] = "AES";
+// The combined key as the XOR gives it, or with every byte's parity made odd.
+constexpr char kKeepParity[] = "keep (XOR)", kOddParity[] = "set odd";
 
 // Each method with the number of bytes its users are used to seeing: three for the classic
 // zero-block and GlobalPlatform values, five for CMAC as X9.24-1:2017 asks.
@@ -92,16 +97,47 @@ std::string CheckValueHex(const BlockCipher& cipher, const std::vector<uint8_t>&
   return WriteBytesAs(ByteFormat::kHex, std::vector<uint8_t>(value, value + settings.shown)).text;
 }
 
-// "Byte 3 of 8 has even parity.", "Bytes 2 and 5 of 16 have even parity."
-std::string EvenParityMessage(const std::vector<size_t>& positions, size_t key_bytes) {
+// "bytes 1, 4 and 5": positions counted from 0, said from 1.
+std::string BytePositions(const std::vector<size_t>& positions) {
   std::string list;
   for (size_t i = 0; i < positions.size(); ++i) {
     if (i > 0) list += i + 1 == positions.size() ? " and " : ", ";
     list += std::to_string(positions[i] + 1);
   }
-  const bool one = positions.size() == 1;
-  return (one ? "Byte " : "Bytes ") + list + " of " + std::to_string(key_bytes) +
-         (one ? " has" : " have") + " even parity.";
+  return (positions.size() == 1 ? "byte " : "bytes ") + list;
+}
+
+// "Byte 3 of 8 has even parity.", "Bytes 2 and 5 of 16 have even parity."
+std::string EvenParityMessage(const std::vector<size_t>& positions, size_t key_bytes) {
+  std::string bytes = BytePositions(positions);
+  bytes[0] = 'B';
+  return bytes + " of " + std::to_string(key_bytes) + (positions.size() == 1 ? " has" : " have") +
+         " even parity.";
+}
+
+// The parity of a combined key: "odd", "even in all 16 bytes" (two odd components give that),
+// "even in bytes 1 and 5"; AES keys have none.
+std::string ParityOfKey(const std::vector<uint8_t>& key, bool aes) {
+  if (aes) return "none (AES)";
+  std::vector<size_t> positions(key.size());
+  positions.resize(FindEvenParityBytes(key.data(), key.size(), positions.data()));
+  if (positions.empty()) return "odd";
+  if (positions.size() == key.size()) return "even in all " + std::to_string(key.size()) + " bytes";
+  return "even in " + BytePositions(positions);
+}
+
+// What a custodian should hear before using the key: components that are the same (copied twice,
+// or a lost one stood in for) and a key of zeros.
+std::string CombineWarning(const std::vector<ReadBytes>& parts, const std::vector<uint8_t>& key) {
+  std::string warning;
+  for (size_t i = 0; i < parts.size(); ++i)
+    for (size_t j = i + 1; j < parts.size(); ++j)
+      if (parts[i].bytes == parts[j].bytes)
+        warning += (warning.empty() ? "" : " ") + std::string("Components ") +
+                   std::to_string(i + 1) + " and " + std::to_string(j + 1) + " are equal.";
+  if (std::all_of(key.begin(), key.end(), [](uint8_t byte) { return byte == 0; }))
+    warning += (warning.empty() ? "" : " ") + std::string("The combined key is all zeros.");
+  return warning;
 }
 
 }  // namespace
@@ -122,6 +158,10 @@ KeysPage::KeysPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
                         &controls.Get<vcl::TEdit>(kComponentValues[2])},
       combined_(controls.Get<vcl::TEdit>(kCombined)),
       combined_value_(controls.Get<vcl::TEdit>(kCombinedValue)),
+      value_cipher_(controls.Get<vcl::TEdit>(kValueCipher)),
+      make_parity_(controls.Get<vcl::TComboBox>(kMakeParity)),
+      combined_parity_(controls.Get<vcl::TEdit>(kCombinedParity)),
+      warning_(controls.Get<vcl::TEdit>(kWarning)),
       dialogs_(dialogs) {}
 
 void KeysPage::Register(HandlerTable& handlers) {
@@ -135,33 +175,43 @@ PageDescription KeysPageDescription() {
   std::vector<PageChoice::Value> methods;
   for (const Method& m : kMethods) methods.push_back({m.word, m.item});
   const std::string component_help = "a key component (2 or 3 of one length, in order)";
-  return {"keys",
-          "Key check values, DES parity and keys combined from components",
-          "TabKeys",
-          {{"kcv", {kCheckValueButton}, kCheckValue},
-           {"parity", {kParityButton}, kParity},
-           {"fix-parity", {kFixButton}, kFixed},
-           {"combine", {kCombineButton}, kCombined}},
-          {{"key", kKey, "the key, in hex"},
-           {"length", kLength, "the check value's bytes shown (3 for zeros and ones, 5 for cmac)"},
-           {"component", kComponents[0], component_help},
-           {"component", kComponents[1], component_help},
-           {"component", kComponents[2], component_help}},
-          {{"family", {{"des", kDesFamily}, {"aes", kAesFamily}}, "the cipher of the key", kFamily},
-           {"method", methods, "how the check value is computed", kMethod}},
-          {kKey,
-           kLength,
-           {kCheckValue, "kcv"},
-           {kParity, "parity"},
-           {kFixed, "fixed-key"},
-           kComponents[0],
-           {kComponentValues[0], "component-kcv"},
-           kComponents[1],
-           {kComponentValues[1], "component-kcv"},
-           kComponents[2],
-           {kComponentValues[2], "component-kcv"},
-           {kCombined, "combined-key"},
-           {kCombinedValue, "combined-kcv"}}};
+  PageDescription page = {
+      "keys",
+      "Key check values, DES parity and keys combined from components",
+      "TabKeys",
+      {{"kcv", {kCheckValueButton}, kCheckValue},
+       {"parity", {kParityButton}, kParity},
+       {"fix-parity", {kFixButton}, kFixed},
+       {"combine", {kCombineButton}, kCombined}},
+      {{"key", kKey, "the key, in hex"},
+       {"length", kLength, "the check value's bytes shown (3 for zeros and ones, 5 for cmac)"},
+       {"component", kComponents[0], component_help},
+       {"component", kComponents[1], component_help},
+       {"component", kComponents[2], component_help}},
+      {{"family", {{"des", kDesFamily}, {"aes", kAesFamily}}, "the cipher of the key", kFamily},
+       {"method", methods, "how the check value is computed", kMethod},
+       {"combined-parity",
+        {{"keep", kKeepParity}, {"odd", kOddParity}},
+        "the combined key as the XOR gives it (keep), or with odd parity set (DES and 3DES)",
+        kMakeParity}},
+      {kKey,
+       kLength,
+       {kCheckValue, "kcv"},
+       {kParity, "parity"},
+       {kFixed, "fixed-key"},
+       {kValueCipher, "kcv-cipher"},
+       kComponents[0],
+       {kComponentValues[0], "component-kcv"},
+       kComponents[1],
+       {kComponentValues[1], "component-kcv"},
+       kComponents[2],
+       {kComponentValues[2], "component-kcv"},
+       {kCombined, "combined-key"},
+       {kCombinedValue, "combined-kcv"},
+       {kCombinedParity, "combined-parity"},
+       {kWarning, "warning"}}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 void KeysPage::CheckValue() {
@@ -174,21 +224,27 @@ void KeysPage::CheckValue() {
     error = WrongKeyLength("The key", key.bytes.size(), settings.aes);
   if (error.empty()) error = settings.error;
   if (!error.empty()) {
+    check_value_.SetText("");
+    value_cipher_.SetText("");
     dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
     return;
   }
   check_value_.SetText(CheckValueHex(*cipher, key.bytes, settings));
+  value_cipher_.SetText(KeyVariant(*cipher, key.bytes.size()));
 }
 
 void KeysPage::CheckParity() {
   const ReadBytes key = ReadDesKey(key_.Text());
   if (!key.ok()) {
+    parity_.SetText("");
     dialogs_.MessageDlg(key.error, vcl::TMsgDlgType::mtInformation);
     return;
   }
   std::vector<size_t> positions(key.bytes.size());
   positions.resize(FindEvenParityBytes(key.bytes.data(), key.bytes.size(), positions.data()));
+  // The field says what the message says, which bytes are even.
   if (!positions.empty()) {
+    parity_.SetText("even");
     dialogs_.MessageDlg(EvenParityMessage(positions, key.bytes.size()),
                         vcl::TMsgDlgType::mtInformation);
     return;
@@ -199,6 +255,7 @@ void KeysPage::CheckParity() {
 void KeysPage::FixParity() {
   ReadBytes key = ReadDesKey(key_.Text());
   if (!key.ok()) {
+    fixed_.SetText("");
     dialogs_.MessageDlg(key.error, vcl::TMsgDlgType::mtInformation);
     return;
   }
@@ -226,7 +283,14 @@ void KeysPage::Combine() {
     }
     if (error.empty() && !part.bytes.empty()) parts.push_back(std::move(part));
   }
+  const bool make_odd = make_parity_.Text() == kOddParity;
+  if (error.empty() && make_odd && settings.aes)
+    error = "Odd parity is set on DES and 3DES keys only; AES keys have no parity bits.";
   if (!error.empty()) {
+    for (vcl::TEdit* value : component_values_) value->SetText("");
+    for (vcl::TEdit* field :
+         {&combined_, &combined_value_, &value_cipher_, &combined_parity_, &warning_})
+      field->SetText("");
     dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
     return;
   }
@@ -235,11 +299,17 @@ void KeysPage::Combine() {
   for (const ReadBytes& part : parts) spans.emplace_back(part.bytes);
   std::vector<uint8_t> key(parts.front().bytes.size());
   CombineKeyComponents(spans, key.data());
+  // Said of the XOR itself: a key of zeros made odd is still no key.
+  const std::string warning = CombineWarning(parts, key);
+  if (make_odd) FixOddParity(key.data(), key.size());
   for (size_t i = 0; i < MaxKeyComponents; ++i)
     component_values_[i]->SetText(i < parts.size() ? CheckValueHex(cipher, parts[i].bytes, settings)
                                                    : "");
   combined_.SetText(WriteBytesAs(ByteFormat::kHex, key).text);
   combined_value_.SetText(CheckValueHex(cipher, key, settings));
+  value_cipher_.SetText(KeyVariant(cipher, key.size()));
+  combined_parity_.SetText(ParityOfKey(key, settings.aes));
+  warning_.SetText(warning);
 }
 
 const PageEntry kKeysPage = {KeysPageDescription, BuildPage<KeysPage>};

@@ -1,6 +1,8 @@
 // The Workbench "Keys" page: a key's check value (zero block, CMAC or ones), the odd parity of a
 // DES key checked and fixed, and a key combined from two or three components with every check
-// value shown, as at a key ceremony.
+// value shown, as at a key ceremony: the cipher and key size the values were computed with, the
+// combined key's parity (made odd on request), and a warning when components are equal or the
+// key is all zeros.
 #pragma once
 
 #include "app/handler_table.h"
@@ -33,6 +35,10 @@ class KeysPage {
   vcl::TEdit* component_values_[3];
   vcl::TEdit& combined_;
   vcl::TEdit& combined_value_;
+  vcl::TEdit& value_cipher_;
+  vcl::TComboBox& make_parity_;
+  vcl::TEdit& combined_parity_;
+  vcl::TEdit& warning_;
   vcl::TDialogs& dialogs_;
 };
 

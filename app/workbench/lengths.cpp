@@ -36,4 +36,11 @@ std::string JoinLengths(std::span<const size_t> lengths) {
   return text;
 }
 
+std::string KeyVariant(const BlockCipher& cipher, size_t key_bytes) {
+  std::string variant = cipher.name;
+  if (&cipher == &TripleDesCipher) variant += key_bytes == 16 ? " two-key" : " three-key";
+  if (&cipher == &AesCipher) variant += "-" + std::to_string(key_bytes * 8);
+  return variant + " (" + std::to_string(key_bytes) + (key_bytes == 1 ? " byte)" : " bytes)");
+}
+
 }  // namespace tobri

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ciphers/block_cipher.h"
+
 namespace tobri {
 
 struct ReadLength {
@@ -22,5 +24,9 @@ ReadLength ReadShownLength(std::string_view text, std::string_view what, size_t 
 
 // "8", "16 or 24", "16, 24 or 32"; an unbroken run of more than three as "5 to 16".
 std::string JoinLengths(std::span<const size_t> lengths);
+
+// The variant a key of `key_bytes` bytes selects, with its length: "DES (8 bytes)", "3DES two-key
+// (16 bytes)", "AES-256 (32 bytes)", "CAST-128 (10 bytes)". The cipher takes that length.
+std::string KeyVariant(const BlockCipher& cipher, size_t key_bytes);
 
 }  // namespace tobri

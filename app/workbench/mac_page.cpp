@@ -1,7 +1,5 @@
 #include "app/workbench/mac_page.h"
 
-#include <algorithm>
-
 #include "app/workbench/byte_text.h"
 #include "app/workbench/lengths.h"
 #include "ciphers/mac.h"
@@ -65,6 +63,17 @@ std::string PrepareKey(const CipherItem& chosen, const std::vector<uint8_t>& key
   return "";
 }
 
+// A MAC of n bytes is guessed one time in 256^n: the fewest bytes a verdict of "match" may rest
+// on, and why, for the one who typed fewer.
+constexpr size_t kMinVerifiedMacBytes = 4;
+
+std::string TooShortToVerify(size_t bytes) {
+  const std::string odds[] = {"", "256", "65536", "16777216"};
+  return "A MAC to verify needs at least " + std::to_string(kMinVerifiedMacBytes) + " bytes; " +
+         std::to_string(bytes) + (bytes == 1 ? " was" : " were") + " given: a forged MAC of " +
+         CountBytes(bytes) + " would pass one time in " + odds[bytes] + ".";
+}
+
 }  // namespace
 
 MacPage::MacPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
@@ -79,40 +88,55 @@ MacPage::MacPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       result_(controls.Get<vcl::TEdit>(kResult)),
       expected_(controls.Get<vcl::TEdit>(kExpected)),
       verdict_(controls.Get<vcl::TEdit>(kVerdict)),
-      dialogs_(dialogs) {}
+      dialogs_(dialogs) {
+  EnableLists();
+}
 
 void MacPage::Register(HandlerTable& handlers) {
   handlers.Add(kComputeButton, [this] { Compute(); });
   handlers.Add(kVerifyButton, [this] { Verify(); });
+  handlers.Add(kAlgorithm, [this] { EnableLists(); });
+}
+
+// The retail MAC is single DES by definition and HMAC pads nothing; only HMAC has a hash, and
+// CMAC pads in its own way.
+void MacPage::EnableLists() {
+  const std::string algorithm = algorithm_.Text();
+  cipher_.SetEnabled(algorithm == kCbcMac || algorithm == kCmac);
+  hash_.SetEnabled(algorithm == kHmac);
+  padding_.SetEnabled(algorithm == kCbcMac || algorithm == kRetail);
 }
 
 PageDescription MacPageDescription() {
   std::vector<PageChoice::Value> ciphers, hashes;
   for (const CipherItem& c : kCiphers) ciphers.push_back({c.word, c.item});
   for (const HashItem& h : kHashes) hashes.push_back({h.word, h.item});
-  return {"mac",
-          "MACs: CBC-MAC, the retail MAC, CMAC and HMAC, computed or verified",
-          "TabMac",
-          {{"", {kComputeButton}, kResult}, {"verify", {kVerifyButton}, kVerdict}},
-          {{"key", kKey, "the key, in hex"},
-           {"length", kLength, "the MAC's bytes shown (the whole MAC when not given)"},
-           {"data", kData, "the data, in the format --data-format names"},
-           {"mac", kExpected, "the MAC to verify, in hex"}},
-          {{"algorithm",
-            {{"cbc-mac", kCbcMac}, {"retail", kRetail}, {"cmac", kCmac}, {"hmac", kHmac}},
-            "the MAC algorithm",
-            kAlgorithm},
-           {"cipher", ciphers, "the block cipher of CBC-MAC and CMAC", kCipher},
-           {"hash", hashes, "the hash of HMAC", kHash},
-           {"padding",
-            {{"1", "method 1"}, {"2", kMethod2}},
-            "ISO/IEC 9797-1 padding of CBC-MAC and the retail MAC",
-            kPadding},
-           {"data-format",
-            {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}},
-            "what the data is written in",
-            kFormat}},
-          {kKey, kLength, kData, {kResult, "result"}, kExpected, {kVerdict, "verdict"}}};
+  PageDescription page = {
+      "mac",
+      "MACs: CBC-MAC, the retail MAC, CMAC and HMAC, computed or verified",
+      "TabMac",
+      {{"", {kComputeButton}, kResult}, {"verify", {kVerifyButton}, kVerdict}},
+      {{"key", kKey, "the key, in hex"},
+       {"length", kLength, "the MAC's bytes shown (the whole MAC when not given)"},
+       {"data", kData, "the data, in the format --data-format names"},
+       {"mac", kExpected, "the MAC to verify, in hex"}},
+      {{"algorithm",
+        {{"cbc-mac", kCbcMac}, {"retail", kRetail}, {"cmac", kCmac}, {"hmac", kHmac}},
+        "the MAC algorithm",
+        kAlgorithm},
+       {"cipher", ciphers, "the block cipher of CBC-MAC and CMAC", kCipher},
+       {"hash", hashes, "the hash of HMAC", kHash},
+       {"padding",
+        {{"1", "method 1"}, {"2", kMethod2}},
+        "ISO/IEC 9797-1 padding of CBC-MAC and the retail MAC",
+        kPadding},
+       {"data-format",
+        {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}},
+        "what the data is written in",
+        kFormat}},
+      {kKey, kLength, kData, {kResult, "result"}, kExpected, {kVerdict, "verdict"}}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {
@@ -151,6 +175,13 @@ std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {
   return "";
 }
 
+// A refused press leaves no MAC or verdict of an earlier one beside the fields it refused.
+void MacPage::Refuse(const std::string& message) {
+  result_.SetText("");
+  verdict_.SetText("");
+  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+}
+
 void MacPage::Compute() {
   std::vector<uint8_t> mac;
   std::string error = ComputeWholeMac(mac);
@@ -159,10 +190,7 @@ void MacPage::Compute() {
     shown = ReadShownLength(length_.Text(), "Output bytes", mac.size(), mac.size());
     error = shown.error;
   }
-  if (!error.empty()) {
-    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!error.empty()) return Refuse(error);
   mac.resize(shown.count);
   result_.SetText(WriteBytesAs(ByteFormat::kHex, mac).text);
   verdict_.SetText("");
@@ -178,6 +206,8 @@ void MacPage::Verify() {
   if (error.empty()) error = expected.error;
   if (error.empty() && expected.bytes.empty())
     error = "The MAC to verify is empty; type the MAC to compare with.";
+  if (error.empty() && expected.bytes.size() < kMinVerifiedMacBytes)
+    error = TooShortToVerify(expected.bytes.size());
   if (error.empty() && expected.bytes.size() > mac.size())
     error = "The MAC to verify has " + CountBytes(expected.bytes.size()) + "; this MAC has " +
             CountBytes(mac.size()) + ".";
@@ -188,14 +218,11 @@ void MacPage::Verify() {
   if (error.empty() && shown.count != expected.bytes.size())
     error = "The MAC to verify has " + CountBytes(expected.bytes.size()) +
             "; the output bytes say " + std::to_string(shown.count) + ".";
-  if (!error.empty()) {
-    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!error.empty()) return Refuse(error);
   mac.resize(shown.count);
   const std::string computed = WriteBytesAs(ByteFormat::kHex, mac).text;
   result_.SetText(computed);
-  const bool match = std::equal(mac.begin(), mac.end(), expected.bytes.begin());
+  const bool match = MacsEqual(mac.data(), expected.bytes.data(), mac.size());
   verdict_.SetText(match ? kMatch : kNoMatch);
   if (!match)
     dialogs_.MessageDlg("The MAC does not match: computed " + computed + ", typed " +

@@ -23,6 +23,9 @@ class MacPage {
  private:
   void Compute();
   void Verify();
+  void Refuse(const std::string& message);
+  // Enables the lists the chosen algorithm reads and disables the others.
+  void EnableLists();
   // The whole MAC of the page's data under its key and choices; an error when the fields do not
   // allow one.
   std::string ComputeWholeMac(std::vector<uint8_t>& mac) const;

@@ -17,6 +17,7 @@ namespace {
 constexpr char kCipher[] = "modecipher", kMode[] = "modemode", kPadding[] = "modepadding",
                kKey[] = "modekey", kIv[] = "modeiv", kDataFormat[] = "modedataformat",
                kData[] = "modedata", kResultFormat[] = "moderesultformat", kResult[] = "moderesult",
+               kVariant[] = "modevariant", kCounts[] = "modecounts",
                kEncryptButton[] = "ButtonModeEncrypt", kDecryptButton[] = "ButtonModeDecrypt";
 
 // Each choice as the drop-down list shows it and as the command line names it.
@@ -137,6 +138,8 @@ ModesPage::ModesPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       data_(controls.Get<vcl::TMemo>(kData)),
       result_format_(controls.Get<vcl::TComboBox>(kResultFormat)),
       result_(controls.Get<vcl::TMemo>(kResult)),
+      variant_(controls.Get<vcl::TEdit>(kVariant)),
+      counts_(controls.Get<vcl::TEdit>(kCounts)),
       dialogs_(dialogs) {}
 
 void ModesPage::Register(HandlerTable& handlers) {
@@ -144,28 +147,32 @@ void ModesPage::Register(HandlerTable& handlers) {
   handlers.Add(kDecryptButton, [this] { Crypt(kDecrypt); });
   handlers.Add(kMode, [this] { CheckChoices(); });
   handlers.Add(kPadding, [this] { CheckChoices(); });
+  handlers.Add(kResultFormat, [this] { Redraw(); });
 }
 
 PageDescription ModesPageDescription() {
-  return {"modes",
-          "Encrypt or decrypt a whole message with DES, 3DES, AES, IDEA or CAST-128 in a mode "
-          "of operation",
-          "TabModes",
-          {{"encrypt", {kEncryptButton}, kResult}, {"decrypt", {kDecryptButton}, kResult}},
-          {{"key", kKey,
-            "the key in hex; its length picks the variant (3DES two- or three-key, "
-            "AES-128/192/256, CAST-128 5 to 16 bytes)"},
-           {"iv", kIv, "the IV in hex, one block; empty means zeros; ECB takes none"},
-           {"data", kData, "the data, in the format --data-format names"}},
-          {{"cipher", ChoiceValues<CipherItem>(kCiphers), "the block cipher", kCipher},
-           {"mode", ChoiceValues<ModeItem>(kModes), "the mode of operation", kMode},
-           {"padding", ChoiceValues<PaddingItem>(kPaddings),
-            "the padding, for ECB and CBC only (iso7816: one 80 byte, then zeros)", kPadding},
-           {"data-format", FormatValues(), "what the data is written in", kDataFormat},
-           {"result-format", FormatValues(), "what to write the result in", kResultFormat}},
-          {kKey, kIv, kData, {kResult, "result"}},
-          {},
-          CheckChosenValues};
+  PageDescription page = {
+      "modes",
+      "Encrypt or decrypt a whole message with DES, 3DES, AES, IDEA or CAST-128 in a mode "
+      "of operation",
+      "TabModes",
+      {{"encrypt", {kEncryptButton}, kResult}, {"decrypt", {kDecryptButton}, kResult}},
+      {{"key", kKey,
+        "the key in hex; its length picks the variant (3DES two- or three-key, "
+        "AES-128/192/256, CAST-128 5 to 16 bytes)"},
+       {"iv", kIv, "the IV in hex, one block; empty means zeros; ECB takes none"},
+       {"data", kData, "the data, in the format --data-format names"}},
+      {{"cipher", ChoiceValues<CipherItem>(kCiphers), "the block cipher", kCipher},
+       {"mode", ChoiceValues<ModeItem>(kModes), "the mode of operation", kMode},
+       {"padding", ChoiceValues<PaddingItem>(kPaddings),
+        "the padding, for ECB and CBC only (iso7816: one 80 byte, then zeros)", kPadding},
+       {"data-format", FormatValues(), "what the data is written in", kDataFormat},
+       {"result-format", FormatValues(), "what to write the result in", kResultFormat}},
+      {kKey, kIv, kData, {kVariant, "variant"}, {kCounts, "byte-counts"}, {kResult, "result"}},
+      {},
+      CheckChosenValues};
+  page.edits_clear_results = true;
+  return page;
 }
 
 // A padding picked for a mode that takes none is said at once, before a press refuses it.
@@ -181,9 +188,7 @@ void ModesPage::Crypt(CipherDirection direction) {
   const PaddingItem& padding = RowNamed<PaddingItem>(kPaddings, padding_.Text(), false);
   const BlockCipher& cipher = *cipher_item.cipher;
   const size_t block = cipher.block_bytes;
-  auto refuse = [this](const std::string& message) {
-    dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
-  };
+  auto refuse = [this](const std::string& message) { Refuse(message); };
 
   if (const std::string clash = PaddingClash(mode, padding); !clash.empty()) return refuse(clash);
   const ReadBytes key = ReadHex(key_.Text(), "Key");
@@ -206,6 +211,7 @@ void ModesPage::Crypt(CipherDirection direction) {
     return refuse("The data has " + CountBytes(bytes.size()) + "; at most " +
                   CountBytes(kMaxModesDataBytes) + " (1 MiB) are taken.");
 
+  const size_t data_bytes = bytes.size();
   const bool whole_blocks = ModeTakesWholeBlocks(mode.mode);
   const std::string blocks_text = "whole " + std::to_string(block) + "-byte blocks";
   if (direction == kEncrypt && whole_blocks) {
@@ -246,7 +252,41 @@ void ModesPage::Crypt(CipherDirection direction) {
   if (!written.ok())
     return refuse(bad_padding.empty() ? written.error : bad_padding + " " + written.error);
   result_.SetText(written.text);
-  if (!bad_padding.empty()) refuse(bad_padding);
+  variant_.SetText(KeyVariant(cipher, key.bytes.size()));
+  last_counts_ = "key " + std::to_string(key.bytes.size()) + ", " +
+                 (!ModeTakesIv(mode.mode) ? std::string("IV none")
+                  : iv.bytes.empty()      ? "IV " + std::to_string(block) + " (zeros)"
+                                          : "IV " + std::to_string(iv.bytes.size())) +
+                 ", data " + std::to_string(data_bytes) + ", result " +
+                 std::to_string(bytes.size());
+  counts_.SetText(last_counts_);
+  last_result_ = std::move(bytes);
+  // The decrypted blocks stay, padding and all; the message says what is wrong with it.
+  if (!bad_padding.empty()) dialogs_.MessageDlg(bad_padding, vcl::TMsgDlgType::mtInformation);
+}
+
+// A refused press leaves no result of an earlier one, nor what produced it.
+void ModesPage::Refuse(const std::string& message) {
+  result_.SetText("");
+  variant_.SetText("");
+  counts_.SetText("");
+  last_result_.clear();
+  last_counts_.clear();
+  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+}
+
+// The counts field tells whether the result on show is still the last one computed: an edit of
+// the key, IV or data empties it with the result.
+void ModesPage::Redraw() {
+  if (last_counts_.empty() || counts_.Text() != last_counts_) return;
+  const WrittenText written = WriteBytesAs(ByteFormatNamed(result_format_.Text()), last_result_);
+  if (!written.ok()) {
+    // The bytes are kept: choosing hex or Base64 again shows them.
+    result_.SetText("");
+    dialogs_.MessageDlg(written.error, vcl::TMsgDlgType::mtInformation);
+    return;
+  }
+  result_.SetText(written.text);
 }
 
 const PageEntry kModesPage = {ModesPageDescription, BuildPage<ModesPage>};

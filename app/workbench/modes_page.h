@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
@@ -27,6 +29,9 @@ class ModesPage {
  private:
   void Crypt(CipherDirection direction);
   void CheckChoices();
+  // The last result again, in the format now chosen, while the page still shows it.
+  void Redraw();
+  void Refuse(const std::string& message);
 
   vcl::TComboBox& cipher_;
   vcl::TComboBox& mode_;
@@ -37,7 +42,13 @@ class ModesPage {
   vcl::TMemo& data_;
   vcl::TComboBox& result_format_;
   vcl::TMemo& result_;
+  vcl::TEdit& variant_;
+  vcl::TEdit& counts_;
   vcl::TDialogs& dialogs_;
+  // The bytes of the last result and the counts written with them: an edit or a refusal empties
+  // the counts, and then there is nothing to redraw.
+  std::vector<uint8_t> last_result_;
+  std::string last_counts_;
 };
 
 PageDescription ModesPageDescription();

@@ -203,15 +203,22 @@ void MemoryForm::Type(const std::string& name, const std::string& text) {
     control.SetText(text.substr(0, static_cast<size_t>(max_length)));
   else
     control.SetText(text);
+  Edited(name);
 }
 
 void MemoryForm::TypeFrom(const std::string& name, TextSource source) {
   const ControlSpec* spec = Spec(name);
   auto* control = dynamic_cast<TypedFrom*>(&controls_.Get<TControl>(name));
-  if (control == nullptr || (spec != nullptr && spec->IntOption("maxlength") > 0))
+  if (control == nullptr || (spec != nullptr && spec->IntOption("maxlength") > 0)) {
     Type(name, ReadAll(source));
-  else
-    control->TypeFrom(std::move(source));
+    return;
+  }
+  control->TypeFrom(std::move(source));
+  Edited(name);
+}
+
+void MemoryForm::Edited(const std::string& name) const {
+  if (edited_) edited_(name);
 }
 
 }  // namespace vcl

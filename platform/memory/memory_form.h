@@ -61,6 +61,12 @@ class MemoryForm {
   ControlSet& Controls() { return controls_; }
   const ControlSpec* Spec(const std::string& name) const;
 
+  // Told the name of a field after Type or TypeFrom changed it, as the window tells a form of a
+  // user's edit; none at first. A handler's writes (SetText) are not edits.
+  void OnEdited(std::function<void(const std::string& control)> edited) {
+    edited_ = std::move(edited);
+  }
+
   // What a user's typing or pasting leaves in a field: the text, cut to the field's maximum
   // length when it has one. (A handler's writes are not cut.)
   void Type(const std::string& name, const std::string& text);
@@ -75,11 +81,13 @@ class MemoryForm {
 
  private:
   void AddControls();
+  void Edited(const std::string& name) const;
 
   std::vector<ControlSpec> owned_;  // empty unless the form was given its layout to keep
   const std::vector<ControlSpec>* specs_;
   std::shared_ptr<void> groups_;  // the radio groups, kept as long as the controls
   ControlSet controls_;
+  std::function<void(const std::string&)> edited_;
 };
 
 }  // namespace vcl

@@ -60,6 +60,9 @@ bool Application::Start() {
     Impl* impl = impl_.get();
     ConnectClicks(*impl_->window, impl_->controls, impl_->dialogs,
                   [impl](const std::string& control) { impl->form.click(control); });
+    if (impl_->form.edited)
+      ConnectEdits(*impl_->window, impl_->controls, impl_->dialogs,
+                   [impl](const std::string& control) { impl->form.edited(control); });
     if (impl_->form.create) impl_->form.create();
     AddCopyAsCommand(*impl_->window, [impl](const std::string& tab) {
       return impl->form.command_of_tab ? impl->form.command_of_tab(tab) : std::string();

@@ -20,13 +20,15 @@ namespace vcl {
 class ControlSet;
 
 // What a form built on the window's controls gives the application: the handler of every click,
-// its creation event, run once before the window is shown, and the text "Copy as command" puts
-// on the clipboard for a page (UTF-8; "" for none), given the name of the page's tab. Whatever
-// form object they need, they hold; it lives as long as the application.
+// its creation event, run once before the window is shown, the text "Copy as command" puts
+// on the clipboard for a page (UTF-8; "" for none), given the name of the page's tab, and the
+// handler of a user's edit of a field (none: edits are not delivered). Whatever form object they
+// need, they hold; it lives as long as the application.
 struct FormHooks {
   ClickHandler click;
   std::function<void()> create;
   std::function<std::string(const std::string& tab)> command_of_tab;
+  EditHandler edited = {};
 };
 using FormFactory = std::function<FormHooks(ControlSet& controls, TDialogs& dialogs)>;
 

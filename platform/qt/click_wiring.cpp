@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "platform/exceptions.h"
+#include "platform/qt/memo_widget.h"
 
 namespace vcl {
 
@@ -38,6 +40,38 @@ void ConnectClicks(QWidget& window, const ControlSet& controls, TDialogs& dialog
     auto* button = window.findChild<QAbstractButton*>(QString::fromStdString(name));
     if (button == nullptr) throw Exception("The window has no button " + name);
     QObject::connect(button, &QAbstractButton::clicked, button, deliver);
+  }
+}
+
+}  // namespace vcl
+
+namespace vcl {
+
+void ConnectEdits(QWidget& window, const ControlSet& controls, TDialogs& dialogs,
+                  EditHandler edited) {
+  auto shared = std::make_shared<EditHandler>(std::move(edited));
+  for (const auto& control : controls.All()) {
+    const std::string& name = control->Name();
+    auto deliver = [shared, &dialogs, name] {
+      try {
+        (*shared)(name);
+      } catch (...) {
+        dialogs.ShowException(CurrentExceptionMessage());
+      }
+    };
+    const QString object_name = QString::fromStdString(name);
+    if (dynamic_cast<TEdit*>(control.get()) != nullptr) {
+      auto* edit = window.findChild<QLineEdit*>(object_name);
+      if (edit == nullptr) throw Exception("The window has no edit " + name);
+      // textEdited is the user's alone: setText does not raise it.
+      QObject::connect(edit, &QLineEdit::textEdited, edit, deliver);
+    } else if (dynamic_cast<TMemo*>(control.get()) != nullptr) {
+      auto* memo = window.findChild<MemoWidget*>(object_name);
+      if (memo == nullptr) throw Exception("The window has no memo " + name);
+      QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, deliver] {
+        if (!memo->WritingFromProgram()) deliver();
+      });
+    }
   }
 }
 

@@ -1,5 +1,5 @@
-// Delivers the clicks of the window's buttons and radio buttons, and a user's choice in a
-// drop-down list, as the message loop does.
+// Delivers the clicks of the window's buttons and radio buttons, a user's choice in a drop-down
+// list, and a user's edit of a field, as the message loop does.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,8 @@ class QWidget;
 namespace vcl {
 
 using ClickHandler = std::function<void(const std::string& control)>;
+// Told the name of a field whose text the user has just changed.
+using EditHandler = std::function<void(const std::string& control)>;
 
 // A press shows a busy cursor until its handler returns: a long one (a mebibyte through a cipher)
 // must not look like a hung window. A message box ends it first, so that no box is shown with a
@@ -24,5 +26,11 @@ void EndBusyCursor();
 // `dialogs.ShowException` and the window carries on.
 void ConnectClicks(QWidget& window, const ControlSet& controls, TDialogs& dialogs,
                    ClickHandler click);
+
+// Connects every edit and memo among `controls` to `edited`: each change the user makes (a key,
+// a paste, a cut, an undo) is delivered with the field's name; the program's own writes
+// (TControl::SetText) are not. An exception escaping `edited` is shown as for a click.
+void ConnectEdits(QWidget& window, const ControlSet& controls, TDialogs& dialogs,
+                  EditHandler edited);
 
 }  // namespace vcl

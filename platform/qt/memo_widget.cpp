@@ -36,6 +36,12 @@ bool InsertsText(const QKeyEvent& event) {
 
 }  // namespace
 
+void MemoWidget::SetTextFromProgram(const QString& text) {
+  writing_ = true;
+  setPlainText(text);
+  writing_ = false;
+}
+
 int MemoWidget::Room() const {
   return max_length_ - FieldLength(toPlainText()) + FieldLength(textCursor().selectedText());
 }

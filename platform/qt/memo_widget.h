@@ -15,6 +15,10 @@ class MemoWidget final : public QPlainTextEdit {
   void SetMaxLength(int max_length) { max_length_ = max_length; }
   int MaxLength() const { return max_length_; }
 
+  // Replaces the text as the program does; textChanged raised meanwhile is not the user's.
+  void SetTextFromProgram(const QString& text);
+  bool WritingFromProgram() const { return writing_; }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
@@ -25,6 +29,7 @@ class MemoWidget final : public QPlainTextEdit {
   int Room() const;
 
   int max_length_ = 0;
+  bool writing_ = false;
 };
 
 }  // namespace vcl

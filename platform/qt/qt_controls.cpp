@@ -85,7 +85,20 @@ std::string QtMemo::Text() const {
 void QtMemo::SetText(const std::string& text) {
   QString lines = FromField(text, utf8_);
   lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-  memo_->setPlainText(lines);
+  memo_->SetTextFromProgram(lines);
+}
+
+void QtEdit::ShowEnabled(bool enabled) {
+  edit_->setEnabled(enabled);
+}
+void QtMemo::ShowEnabled(bool enabled) {
+  memo_->setEnabled(enabled);
+}
+void QtCombo::ShowEnabled(bool enabled) {
+  combo_->setEnabled(enabled);
+}
+void QtRadio::ShowEnabled(bool enabled) {
+  radio_->setEnabled(enabled);
 }
 
 std::vector<std::string> QtCombo::Items() const {

@@ -26,6 +26,9 @@ class QtEdit final : public TEdit {
   std::string Text() const override;
   void SetText(const std::string& text) override;
 
+ protected:
+  void ShowEnabled(bool enabled) override;
+
  private:
   QLineEdit* edit_;
   bool utf8_;
@@ -40,6 +43,9 @@ class QtMemo final : public TMemo {
   std::string Text() const override;
   void SetText(const std::string& text) override;
 
+ protected:
+  void ShowEnabled(bool enabled) override;
+
  private:
   MemoWidget* memo_;
   bool utf8_;
@@ -52,6 +58,9 @@ class QtCaptioned final : public Base {
   QtCaptioned(const std::string& name, Widget* widget) : Base(name), widget_(widget) {}
   std::string Text() const override { return ToLatin1(widget_->text()); }
   void SetText(const std::string& text) override { widget_->setText(FromLatin1(text)); }
+
+ protected:
+  void ShowEnabled(bool enabled) override { widget_->setEnabled(enabled); }
 
  private:
   Widget* widget_;
@@ -82,6 +91,9 @@ class QtRadio final : public TRadioButton {
   bool Checked() const override;
   void SetChecked(bool checked) override;
 
+ protected:
+  void ShowEnabled(bool enabled) override;
+
  private:
   QRadioButton* radio_;
 };
@@ -93,6 +105,9 @@ class QtCombo final : public TComboBox {
   std::vector<std::string> Items() const override;
   int ItemIndex() const override;
   void SetItemIndex(int index) override;
+
+ protected:
+  void ShowEnabled(bool enabled) override;
 
  private:
   QComboBox* combo_;

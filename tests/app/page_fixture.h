@@ -15,6 +15,11 @@ namespace tobri {
 
 class PageTest : public ::testing::Test {
  protected:
+  // Typing reaches the form as the window's edits do.
+  PageTest() {
+    form_.OnEdited([this](const std::string& control) { form1_.Edited(control); });
+  }
+
   // Sets a field's text, or clicks a control, as a user would.
   void Type(const std::string& control, const std::string& text) { form_.Type(control, text); }
   void Click(const std::string& control) { form1_.Click(control); }

@@ -105,6 +105,24 @@ TEST_F(CommandLineTest, NamesTheItemsOfDropDownLists) {
             "tobri-cli convert --data 'h\xC3\xA9 it'\\''s' --from text --to base64");
 }
 
+// The MAC page disables the lists its algorithm does not read; the line leaves their options out.
+TEST_F(CommandLineTest, LeavesOutTheListsThePageDisabled) {
+  Type("mackey", "00112233");
+  Type("macdata", "61");
+  const std::pair<const char*, const char*> cases[] = {
+      {"CBC-MAC", " --algorithm cbc-mac --cipher aes --padding 1 --data-format hex"},
+      {"retail MAC", " --algorithm retail --padding 1 --data-format hex"},
+      {"CMAC", " --algorithm cmac --cipher aes --data-format hex"},
+      {"HMAC", " --algorithm hmac --hash sha256 --data-format hex"},
+  };
+  for (const auto& [algorithm, choices] : cases) {
+    form_.Controls().Get<vcl::TComboBox>("macalgorithm").SetText(algorithm);
+    Click("macalgorithm");
+    EXPECT_EQ(Line("mac", "ButtonMacCompute"),
+              std::string("tobri-cli mac --key 00112233 --length '' --data 61 --mac ''") + choices);
+  }
+}
+
 // A field marked utf8 in the layout holds UTF-8 already.
 TEST_F(CommandLineTest, KeepsTheTextOfAUtf8FieldAsItIs) {
   std::vector<vcl::ControlSpec> layout = BuiltinLayout();

@@ -14,7 +14,7 @@ struct ConvertCase {
   const char* from;
   const char* to;
   const char* data;
-  const char* result;   // "previous" when left alone
+  const char* result;   // "" when refused
   const char* message;  // "" when none
 };
 
@@ -31,17 +31,16 @@ const ConvertCase kConvertCases[] = {
     {"Base64 to hex", "Base64", "hex", "Zm9vYg==", "666F6F62", ""},
     {"hex tidied", "hex", "hex", "0xde:ad", "DEAD", ""},
     {"empty data gives an empty result", "hex", "decimal", "", "", ""},
-    {"bad hex digit", "hex", "decimal", "12 3z", "previous",
-     "Data: 'z' at position 5 is not a hex digit."},
-    {"odd hex", "hex", "text", "abc", "previous",
+    {"bad hex digit", "hex", "decimal", "12 3z", "", "Data: 'z' at position 5 is not a hex digit."},
+    {"odd hex", "hex", "text", "abc", "",
      "Data has 3 hex digits; whole bytes need an even number."},
-    {"bad decimal digit", "decimal", "hex", "12a", "previous",
+    {"bad decimal digit", "decimal", "hex", "12a", "",
      "Data: 'a' at position 3 is not a decimal digit."},
-    {"a minus sign is not a digit", "decimal", "hex", "-5", "previous",
+    {"a minus sign is not a digit", "decimal", "hex", "-5", "",
      "Data: '-' at position 1 is not a decimal digit."},
-    {"not text", "hex", "text", "FF", "previous",
+    {"not text", "hex", "text", "FF", "",
      "The result is not valid UTF-8 text: byte 1 of 1 is FF. Show it as hex or Base64."},
-    {"bad Base64", "Base64", "hex", "Zm9v#", "previous",
+    {"bad Base64", "Base64", "hex", "Zm9v#", "",
      "Data: '#' at position 5 is not a Base64 character."},
 };
 

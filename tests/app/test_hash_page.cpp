@@ -80,7 +80,7 @@ struct RefusalCase {
   const char* message;
 };
 
-TEST_F(HashPageTest, RefusalsLeaveTheFieldsAlone) {
+TEST_F(HashPageTest, RefusalsEmptyTheDigestAndKeepTheData) {
   const RefusalCase cases[] = {
       {"hex", "12 3", "Data has 3 hex digits; whole bytes need an even number."},
       {"hex", "abc?", "Data: '?' at position 4 is not a hex digit."},
@@ -90,7 +90,7 @@ TEST_F(HashPageTest, RefusalsLeaveTheFieldsAlone) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(Hash("SHA-1", c.format, c.data), "previous");
+    EXPECT_EQ(Hash("SHA-1", c.format, c.data), "");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.message});
     EXPECT_EQ(Text("hashdata"), c.data);
   }
@@ -98,7 +98,7 @@ TEST_F(HashPageTest, RefusalsLeaveTheFieldsAlone) {
 
 TEST_F(HashPageTest, RefusesMoreThan64MiB) {
   const std::string data((size_t{64} << 20) + 1, 'a');
-  EXPECT_EQ(Hash("SHA-1", "text", data), "previous");
+  EXPECT_EQ(Hash("SHA-1", "text", data), "");
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Data has 67108865 bytes; the page hashes at "
                                                      "most 64 MiB (67108864 bytes)."});
 }

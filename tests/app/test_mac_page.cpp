@@ -100,7 +100,7 @@ class MacPageTest : public PageTest {
     ASSERT_EQ(combo.Text(), item) << list;
   }
 
-  // The MAC field after Compute, with the data as hex; "previous" when refused.
+  // The MAC field after Compute, with the data as hex; "" when refused.
   std::string Compute(const std::string& key, const std::string& data,
                       const std::string& length = "") {
     Type("mackey", key);
@@ -265,7 +265,7 @@ struct MacCase {
   const char* key;
   const char* data;
   const char* length;
-  const char* result;   // "previous" when refused
+  const char* result;   // "" when refused
   const char* message;  // "" when none
 };
 
@@ -282,27 +282,28 @@ const MacCase kMacCases[] = {
      "B613679A0814D9EC772F95D778C35FC5FF1697C493715653C6C712144292C5AD", ""},
     {"CBC-MAC of empty data by method 1 is one zero block", "CBC-MAC", "DES", "hex",
      "0123456789ABCDEF", "", "", "D5D44FF720683D0D", ""},
-    {"CMAC refuses single DES", "CMAC", "DES", "hex", "0123456789ABCDEF", "00", "", "previous",
+    {"a MAC shorter than verify takes can be computed", "CMAC", "AES", "hex",
+     "2B7E151628AED2A6ABF7158809CF4F3C", "", "2", "BB1D", ""},
+    {"CMAC refuses single DES", "CMAC", "DES", "hex", "0123456789ABCDEF", "00", "", "",
      "CMAC is offered with AES and 3DES; choose one of them instead of DES."},
-    {"AES key length", "CMAC", "AES", "hex", "0123456789ABCDEF", "00", "", "previous",
+    {"AES key length", "CMAC", "AES", "hex", "0123456789ABCDEF", "00", "", "",
      "The key has 8 bytes; AES takes 16, 24 or 32."},
-    {"3DES key length", "CBC-MAC", "3DES", "hex", "0123456789ABCDEF", "00", "", "previous",
+    {"3DES key length", "CBC-MAC", "3DES", "hex", "0123456789ABCDEF", "00", "", "",
      "The key has 8 bytes; 3DES takes 16 or 24."},
-    {"DES key length", "CBC-MAC", "DES", "hex", "0123456789ABCDEF00", "00", "", "previous",
+    {"DES key length", "CBC-MAC", "DES", "hex", "0123456789ABCDEF00", "00", "", "",
      "The key has 9 bytes; DES takes 8."},
-    {"retail key length", "retail MAC", "AES", "hex", "0123456789ABCDEF", "00", "", "previous",
+    {"retail key length", "retail MAC", "AES", "hex", "0123456789ABCDEF", "00", "", "",
      "The key has 8 bytes; the retail MAC takes 16 (K then K')."},
-    {"bad data", "CMAC", "AES", "hex", "2B7E151628AED2A6ABF7158809CF4F3C", "6BC1 BEZ", "",
-     "previous", "Data: 'Z' at position 8 is not a hex digit."},
-    {"bad Base64", "HMAC", "AES", "Base64", "00", "QQ=*", "", "previous",
+    {"bad data", "CMAC", "AES", "hex", "2B7E151628AED2A6ABF7158809CF4F3C", "6BC1 BEZ", "", "",
+     "Data: 'Z' at position 8 is not a hex digit."},
+    {"bad Base64", "HMAC", "AES", "Base64", "00", "QQ=*", "", "",
      "Data: '*' at position 4 is not a Base64 character."},
-    {"bad key", "HMAC", "AES", "hex", "0x12 3", "", "", "previous",
+    {"bad key", "HMAC", "AES", "hex", "0x12 3", "", "", "",
      "Key has 3 hex digits; whole bytes need an even number."},
     {"output longer than the MAC", "CMAC", "AES", "hex", "2B7E151628AED2A6ABF7158809CF4F3C", "",
-     "17", "previous",
-     "Output bytes takes a whole number from 1 to 16 (empty for 16); it is '17'."},
+     "17", "", "Output bytes takes a whole number from 1 to 16 (empty for 16); it is '17'."},
     {"output of a retail MAC", "retail MAC", "DES", "hex", "7962D9ECE03D1ACD4C76089DCE131543", "",
-     "9", "previous", "Output bytes takes a whole number from 1 to 8 (empty for 8); it is '9'."},
+     "9", "", "Output bytes takes a whole number from 1 to 8 (empty for 8); it is '9'."},
 };
 
 class MacCompute : public MacPageTest, public ::testing::WithParamInterface<MacCase> {};
@@ -324,7 +325,7 @@ TEST_P(MacCompute, FieldsAndMessage) {
     EXPECT_EQ(Text("macverdict"), "");  // a fresh MAC has no verdict yet
   } else {
     EXPECT_EQ(OnlyMessage(), c.message);
-    EXPECT_EQ(Text("macverdict"), "previous");
+    EXPECT_EQ(Text("macverdict"), "");  // no verdict of an earlier press stays
   }
 }
 
@@ -334,7 +335,7 @@ struct VerifyCase {
   const char* name;
   const char* length;
   const char* typed;
-  const char* verdict;  // "previous" when refused
+  const char* verdict;  // "" when refused
   const char* result;
   const char* message;
 };
@@ -353,14 +354,21 @@ const VerifyCase kVerifyCases[] = {
      "070A16B46B4D4144F79BDD9DD04A287D."},
     {"rightmost bytes are not the MAC", "", "D04A287C", "no match", "070A16B4",
      "The MAC does not match: computed 070A16B4, typed D04A287C."},
-    {"output bytes disagree with the typed MAC", "8", "070A16B4", "previous", "previous",
+    {"output bytes disagree with the typed MAC", "8", "070A16B4", "", "",
      "The MAC to verify has 4 bytes; the output bytes say 8."},
-    {"longer than the MAC", "", "070A16B46B4D4144F79BDD9DD04A287C00", "previous", "previous",
+    {"longer than the MAC", "", "070A16B46B4D4144F79BDD9DD04A287C00", "", "",
      "The MAC to verify has 17 bytes; this MAC has 16 bytes."},
-    {"nothing typed", "", " ", "previous", "previous",
-     "The MAC to verify is empty; type the MAC to compare with."},
-    {"not hex", "", "07:0A:1G", "previous", "previous",
-     "MAC to verify: 'G' at position 8 is not a hex digit."},
+    {"three bytes are too few", "", "070A16", "", "",
+     "A MAC to verify needs at least 4 bytes; 3 were given: a forged MAC of 3 bytes would pass "
+     "one time in 16777216."},
+    {"one byte is too few", "", "07", "", "",
+     "A MAC to verify needs at least 4 bytes; 1 was given: a forged MAC of 1 byte would pass one "
+     "time in 256."},
+    {"two bytes are too few, whatever the output bytes say", "2", "070A", "", "",
+     "A MAC to verify needs at least 4 bytes; 2 were given: a forged MAC of 2 bytes would pass "
+     "one time in 65536."},
+    {"nothing typed", "", " ", "", "", "The MAC to verify is empty; type the MAC to compare with."},
+    {"not hex", "", "07:0A:1G", "", "", "MAC to verify: 'G' at position 8 is not a hex digit."},
 };
 
 class MacVerify : public MacPageTest, public ::testing::WithParamInterface<VerifyCase> {};
@@ -383,6 +391,38 @@ TEST_P(MacVerify, VerdictAndMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MacVerify, ::testing::ValuesIn(kVerifyCases), CaseName<VerifyCase>);
+
+// Only the lists the chosen algorithm reads take a choice; the others are greyed.
+TEST_F(MacPageTest, TheAlgorithmEnablesTheListsItReads) {
+  struct Case {
+    const char* algorithm;
+    bool cipher, hash, padding;
+  };
+  const Case cases[] = {
+      {"CBC-MAC", true, false, true},
+      {"retail MAC", false, false, true},
+      {"CMAC", true, false, false},
+      {"HMAC", false, true, false},
+  };
+  EXPECT_EQ(Text("macalgorithm"), "CBC-MAC");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.algorithm);
+    Choose("macalgorithm", c.algorithm);
+    Click("macalgorithm");
+    EXPECT_EQ(form_.Controls().Get<vcl::TComboBox>("maccipher").Enabled(), c.cipher);
+    EXPECT_EQ(form_.Controls().Get<vcl::TComboBox>("machash").Enabled(), c.hash);
+    EXPECT_EQ(form_.Controls().Get<vcl::TComboBox>("macpadding").Enabled(), c.padding);
+    EXPECT_TRUE(form_.Controls().Get<vcl::TComboBox>("macformat").Enabled());
+  }
+}
+
+TEST(MacPageStart, OpensOnCbcMacWithTheHashListGreyed) {
+  vcl::MemoryDialogs dialogs;
+  vcl::MemoryForm form{BuiltinLayout()};
+  TForm1 form1(form.Controls(), dialogs);
+  EXPECT_TRUE(form.Controls().Get<vcl::TComboBox>("maccipher").Enabled());
+  EXPECT_FALSE(form.Controls().Get<vcl::TComboBox>("machash").Enabled());
+}
 
 }  // namespace
 }  // namespace tobri

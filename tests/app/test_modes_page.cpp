@@ -172,7 +172,7 @@ const Refusal kRefusals[] = {
 
 class ModesRefusal : public ModesPageTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(ModesRefusal, ShowsOneMessageAndWritesNoField) {
+TEST_P(ModesRefusal, ShowsOneMessageAndEmptiesTheResult) {
   const Refusal& r = GetParam();
   Choose(r.cipher, r.mode, r.padding, r.key, r.iv);
   Choose("modedataformat", r.data_format);
@@ -187,7 +187,7 @@ TEST_P(ModesRefusal, ShowsOneMessageAndWritesNoField) {
   EXPECT_EQ(Text("modekey"), r.key);
   EXPECT_EQ(Text("modeiv"), r.iv);
   EXPECT_EQ(Text("modedata"), r.data);
-  EXPECT_EQ(Text("moderesult"), "previous");
+  EXPECT_EQ(Text("moderesult"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModesRefusal, ::testing::ValuesIn(kRefusals), CaseName<Refusal>);
@@ -202,7 +202,7 @@ TEST_F(ModesPageTest, MoreThanOneMebibyteIsRefused) {
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{
                                 "The data has 1048577 bytes; at most 1048576 bytes (1 MiB) are "
                                 "taken."});
-  EXPECT_EQ(Text("moderesult"), "previous");
+  EXPECT_EQ(Text("moderesult"), "");
   Type("modedata", data.substr(1));
   Click("ButtonModeEncrypt");
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
@@ -293,7 +293,7 @@ TEST_F(BadPadding, MethodTwoWithoutItsMarker) {
             "of 32), not 80.");
 }
 
-// Bad padding and a result that cannot be text: the one message says both, no field changes.
+// Bad padding and a result that cannot be text: the one message says both, and no result shows.
 TEST_F(BadPadding, AsTextThatIsNotText) {
   Choose("AES", "ECB", "none", kAesKey, "");
   const std::string sealed = Encrypt(std::string(30, 'F') + "11");
@@ -306,7 +306,7 @@ TEST_F(BadPadding, AsTextThatIsNotText) {
                                 "The padding is not valid PKCS#7: the last byte is 11. The result "
                                 "is not valid UTF-8 text: byte 1 of 16 is FF. Show it as hex or "
                                 "Base64."});
-  EXPECT_EQ(Text("moderesult"), "previous");
+  EXPECT_EQ(Text("moderesult"), "");
 }
 
 TEST_F(ModesPageTest, TextAndBase64InAndOut) {
@@ -390,6 +390,78 @@ TEST_F(ModesPageTest, StartsWithAesEcbNoPaddingHexInAndOut) {
   EXPECT_EQ(Text("modepadding"), "none");
   EXPECT_EQ(Text("modedataformat"), "hex");
   EXPECT_EQ(Text("moderesultformat"), "hex");
+}
+
+// What produced the result: the variant the key selects and the bytes of key, IV, data and
+// result, written by the press.
+TEST_F(ModesPageTest, SaysWhatProducedTheResult) {
+  struct Case {
+    const char *cipher, *mode, *padding, *key, *iv, *data, *variant, *counts;
+  };
+  const Case cases[] = {
+      {"AES", "CBC", "PKCS#7", "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F",
+       "", "00112233445566778899", "AES-256 (32 bytes)",
+       "key 32, IV 16 (zeros), data 10, result 16"},
+      {"3DES", "ECB", "none", "0123456789ABCDEFFEDCBA9876543210", "", "0000000000000000",
+       "3DES two-key (16 bytes)", "key 16, IV none, data 8, result 8"},
+      {"DES", "CTR", "none", "0123456789ABCDEF", "0001020304050607", "00112233", "DES (8 bytes)",
+       "key 8, IV 8, data 4, result 4"},
+      {"CAST-128", "OFB", "none", "0123456789", "", "00", "CAST-128 (5 bytes)",
+       "key 5, IV 8 (zeros), data 1, result 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    Choose(c.cipher, c.mode, c.padding, c.key, c.iv);
+    Press("ButtonModeEncrypt", c.data);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(Text("modevariant"), c.variant);
+    EXPECT_EQ(Text("modecounts"), c.counts);
+  }
+}
+
+// Choosing another "Result as" shows the last result again in that form, while the page still
+// shows it; not after an edit emptied it.
+TEST_F(ModesPageTest, ResultAsRedrawsTheLastResult) {
+  auto result_as = [this](const char* format) {
+    Choose("moderesultformat", format);
+    Click("moderesultformat");
+    return Text("moderesult");
+  };
+  Choose("AES", "ECB", "none", kAesKey, "");
+  const std::string hex = Press("ButtonModeEncrypt", std::string(32, '0'));
+  ASSERT_EQ(hex.size(), 32u);
+  const std::string base64 = result_as("Base64");
+  EXPECT_NE(base64, hex);
+  EXPECT_TRUE(TakeMessages().empty());
+  Choose("modedataformat", "Base64");
+  Type("modedata", base64);
+  Click("ButtonModeDecrypt");
+  EXPECT_EQ(Text("moderesult"), "AAAAAAAAAAAAAAAAAAAAAA==");  // 16 zero bytes, in Base64 still
+  EXPECT_EQ(result_as("hex"), std::string(32, '0'));
+  // Zero bytes are text; bytes that are not UTF-8 are said so, and hex shows them again.
+  Choose("modedataformat", "hex");
+  Type("modedata", hex);
+  Click("ButtonModeDecrypt");
+  EXPECT_EQ(result_as("text"), std::string(16, '\0'));
+  Choose("moderesultformat", "hex");
+  Type("modedata", std::string(32, 'F'));
+  Click("ButtonModeEncrypt");
+  const std::string sealed = Text("moderesult");
+  Type("modedata", sealed);
+  Click("ButtonModeDecrypt");
+  EXPECT_EQ(Text("moderesult"), std::string(32, 'F'));
+  EXPECT_EQ(result_as("text"), "");
+  EXPECT_EQ(
+      TakeMessages(),
+      std::vector<std::string>{
+          "The result is not valid UTF-8 text: byte 1 of 16 is FF. Show it as hex or Base64."});
+  EXPECT_EQ(result_as("hex"), std::string(32, 'F'));
+  // An edit empties the result and what produced it: nothing comes back.
+  Type("modekey", kAesKey);
+  EXPECT_EQ(Text("moderesult"), "");
+  EXPECT_EQ(Text("modecounts"), "");
+  EXPECT_EQ(result_as("Base64"), "");
+  EXPECT_TRUE(TakeMessages().empty());
 }
 
 }  // namespace

@@ -133,5 +133,23 @@ TEST(MemoryForm, TypedFromASourceTheFieldIsReadInPiecesOrWhole) {
   EXPECT_EQ(form.Controls().Get<TMemo>("L").Text(), "ABC") << "a maximum length still cuts";
 }
 
+// Typing is an edit, told once per field typed into, after the text is there (a source not yet
+// read); a handler's writes are not.
+TEST(MemoryForm, TypingTellsTheEditAndSetTextDoesNot) {
+  MemoryForm form(
+      ParseLayout("edit E P 0 0 1 1 \"\"\nmemo M P 0 0 1 1 \"\"\n"
+                  "memo L P 0 0 1 1 \"\" maxlength=3\n"));
+  std::vector<std::string> edited;
+  form.OnEdited([&](const std::string& control) {
+    edited.push_back(control + "=" + form.Controls().Get<TControl>(control).Text());
+  });
+  form.Type("E", "12");
+  form.Controls().Get<TEdit>("E").SetText("34");
+  form.Controls().Get<TMemo>("M").SetText("56");
+  form.TypeFrom("M", Pieces{{"AB", "CD"}});
+  form.TypeFrom("L", Pieces{{"AB", "CD"}});
+  EXPECT_EQ(edited, (std::vector<std::string>{"E=12", "M=ABCD", "L=ABC"}));
+}
+
 }  // namespace
 }  // namespace vcl

@@ -1,0 +1,58 @@
+// The Workbench pages on real widgets: the user's typing empties the results of the page typed
+// into; the program's writes do not.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/window/window_fixture.h"
+
+namespace tobri {
+namespace {
+
+class WorkbenchWindowTest : public WindowTest {
+ protected:
+  std::string Text(const std::string& name) { return Controls().Get<vcl::TControl>(name).Text(); }
+  void Set(const std::string& name, const std::string& text) {
+    Controls().Get<vcl::TControl>(name).SetText(text);
+  }
+  void TypeAtEnd(const std::string& name, const QString& keys) {
+    QWidget* widget = Find<QWidget>(name);
+    ASSERT_NE(widget, nullptr) << name;
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) memo->moveCursor(QTextCursor::End);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->end(false);
+    QTest::keyClicks(widget, keys);
+  }
+};
+
+TEST_F(WorkbenchWindowTest, TypingEmptiesTheResultsOfItsPageAndSetTextDoesNot) {
+  Set("keyskey", "0123456789ABCDEF");
+  Press("ButtonKeysKcv");
+  ASSERT_EQ(Text("keyskcv"), "D5D44F");
+  Set("keyskey", "0123456789ABCDEF");  // the program's write is no edit
+  EXPECT_EQ(Text("keyskcv"), "D5D44F");
+  TypeAtEnd("keyskey", "0");
+  EXPECT_EQ(Text("keyskey"), "0123456789ABCDEF0");
+  EXPECT_EQ(Text("keyskcv"), "");
+
+  Set("mackey", "2B7E151628AED2A6ABF7158809CF4F3C");
+  Set("macdata", "");
+  Press("ButtonMacCompute");
+  // CBC-MAC of no data: a zero block encrypted, the L of RFC 4493.
+  ASSERT_EQ(Text("macresult"), "7DF76B0C1AB899B33E42F047B91B546F");
+  TypeAtEnd("macdata", "6B");
+  EXPECT_EQ(Text("macresult"), "");
+
+  // The cipher pages of the other tab keep their results beside an edited key.
+  Set("datades", "0123456789ABCDEF");
+  Set("keydes", "133457799BBCDFF1");
+  Press("Button8");
+  ASSERT_EQ(Text("resultdes"), "85E813540F0AB405");
+  TypeAtEnd("keydes", "0");
+  EXPECT_EQ(Text("resultdes"), "85E813540F0AB405");
+}
+
+}  // namespace
+}  // namespace tobri
