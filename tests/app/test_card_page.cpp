@@ -50,7 +50,9 @@ TEST_F(CardPageTest, PublishedPinVerificationValues) {
         Press("ButtonCardPin");
         EXPECT_EQ(Text("cardpin"), c["pin"]);
         EXPECT_EQ(Text("cardnatural"), natural);
-        if (c["offset"] == "0000") EXPECT_EQ(natural, c["pin"]);
+        if (c["offset"] == "0000") {
+          EXPECT_EQ(natural, c["pin"]);
+        }
       }
       ++cases;
     }

@@ -20,6 +20,16 @@ class PinPageTest : public PageTest {
   }
   std::string ShownFormat() { return Text("pinformat"); }
 
+  // The PIN field and PAN field of a case, where it gives them.
+  void ExpectSteps(const nlohmann::json& c) {
+    if (c.contains("pin_field")) {
+      EXPECT_EQ(Text("pinfield"), c["pin_field"]);
+    }
+    if (c.contains("pan_field")) {
+      EXPECT_EQ(Text("pinpanfield"), c["pan_field"]);
+    }
+  }
+
   // The fields of a case, absent ones typed empty.
   void TypeCase(const nlohmann::json& c) {
     Format(c.value("format", 0));
@@ -54,12 +64,24 @@ TEST_F(PinPageTest, PublishedBlocks) {
         ++cases;
         continue;
       }
-      if (!c.contains("pin")) continue;
+      if (!c.contains("pin")) {
+        // A format 4 PAN field alone: shown by any encryption with that PAN.
+        Type("pinpin", "1234");
+        Type("pinkey", "00000000000000000000000000000000");
+        Click("ButtonPinEncrypt");
+        ExpectMessage("");
+        ExpectSteps(c);
+        ++cases;
+        continue;
+      }
       if (c.contains("key")) {
         Click("ButtonPinEncrypt");
         ExpectMessage("");
         EXPECT_EQ(Text("pinencrypted"), c["encrypted_pin_block"]);
-        if (c.contains("pin_block")) EXPECT_EQ(Text("pinblock"), c["pin_block"]);
+        if (c.contains("pin_block")) {
+          EXPECT_EQ(Text("pinblock"), c["pin_block"]);
+        }
+        ExpectSteps(c);
         // And back.
         Type("pinpin", "");
         Click("ButtonPinDecrypt");
@@ -69,9 +91,8 @@ TEST_F(PinPageTest, PublishedBlocks) {
         Click("ButtonPinEncode");
         ExpectMessage("");
         EXPECT_EQ(Text("pinblock"), c["pin_block"]);
+        ExpectSteps(c);
       }
-      if (c.contains("pin_field")) EXPECT_EQ(Text("pinfield"), c["pin_field"]);
-      if (c.contains("pan_field")) EXPECT_EQ(Text("pinpanfield"), c["pan_field"]);
       ++cases;
     }
   }

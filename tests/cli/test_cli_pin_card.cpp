@@ -83,7 +83,9 @@ TEST_P(CliPinCard, AnswerAndExitCode) {
   const CliResult r = RunCli(c.arguments);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
   EXPECT_EQ(r.out, c.out);
-  if (c.err != nullptr) EXPECT_EQ(r.err, c.err);
+  if (c.err != nullptr) {
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<CliCase>& param_info) {
@@ -131,7 +133,7 @@ TEST(CliPin, DecodeAndDecryptSetTheFormat) {
 TEST(CliPin, ARefusalShowsNoResult) {
   const nlohmann::json j =
       Json("pin encode --format 3 --pin 123456 --pan 2223334445550 --fill 1", 1);
-  EXPECT_EQ(j["message"], "With this PIN, format 3 needs 8 fill digits; 1 was given.");
+  EXPECT_EQ(j["message"]["text"], "With this PIN, format 3 needs 8 fill digits; 1 was given.");
   for (const char* name : {"pin-field", "pan-field", "pin-block", "encrypted-pin-block"})
     EXPECT_EQ(j["fields"][name], "") << name;
 }
@@ -172,7 +174,7 @@ TEST(CliPinCard, BatchAnswersEachLine) {
   EXPECT_EQ(nlohmann::json::parse(line)["fields"]["cvv"], "361");
   ASSERT_TRUE(std::getline(lines, line));
   const nlohmann::json refused = nlohmann::json::parse(line);
-  EXPECT_EQ(refused["message"],
+  EXPECT_EQ(refused["message"]["text"],
             "The number's check digit is 5; the Luhn check digit of the digits before it is 9.");
   EXPECT_EQ(refused["fields"]["check-digit"], "");
   EXPECT_FALSE(std::getline(lines, line));
