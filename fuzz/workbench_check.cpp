@@ -17,7 +17,8 @@ namespace {
 
 constexpr size_t kMaxFieldText = 4096;
 constexpr char kWorkbench[] = "WorkbenchPages";
-// The Payments pages take the same checks, but a refused press there empties its written fields.
+// The Payments pages take the same checks. A refused press on either tab may empty the fields an
+// earlier press wrote, but writes none.
 constexpr char kPayments[] = "PaymentsPages";
 
 struct WorkbenchPage {
@@ -25,7 +26,6 @@ struct WorkbenchPage {
   std::vector<std::string> lists;
   std::vector<std::string> fields;
   std::vector<std::string> buttons;  // with a handler
-  bool clears_on_refusal = false;
 };
 
 std::vector<WorkbenchPage> WorkbenchPages() {
@@ -39,7 +39,6 @@ std::vector<WorkbenchPage> WorkbenchPages() {
     if (tab.parent != kWorkbench && tab.parent != kPayments) continue;
     WorkbenchPage& page = pages.emplace_back();
     page.sheet = tab.name;
-    page.clears_on_refusal = tab.parent == kPayments;
     for (const vcl::ControlSpec& spec : layout) {
       if (SheetOf(spec.name, layout) != tab.name) continue;
       if (spec.kind == vcl::ControlKind::kCombo) page.lists.push_back(spec.name);
@@ -69,8 +68,7 @@ std::string FieldText(FuzzInput& in) {
 
 class Session {
  public:
-  Session(const std::string& sheet, bool clears_on_refusal)
-      : sheet_(sheet), clears_on_refusal_(clears_on_refusal) {}
+  explicit Session(const std::string& sheet) : sheet_(sheet) {}
 
   vcl::TComboBox& List(const std::string& name) {
     return form_.Controls().Get<vcl::TComboBox>(name);
@@ -101,9 +99,11 @@ class Session {
       if (SheetOf(name, tobri::BuiltinLayout()) != sheet_)
         return click + "another page's control changed: " + name;
       const bool list = dynamic_cast<const vcl::TComboBox*>(all[i].get()) != nullptr;
-      const bool cleared = clears_on_refusal_ && after[i].text.empty();
-      if (!shown.empty() && !(bad_padding && name == "moderesult") && !(list && name == control) &&
-          !cleared)
+      // Decrypted blocks with bad padding stay on show, with what produced them.
+      const bool kept =
+          bad_padding && (name == "moderesult" || name == "modevariant" || name == "modecounts");
+      const bool cleared = after[i].text.empty();
+      if (!shown.empty() && !kept && !(list && name == control) && !cleared)
         return click + "a field written after the message \"" + shown + "\": " + name;
     }
     return "";
@@ -111,7 +111,6 @@ class Session {
 
  private:
   std::string sheet_;
-  bool clears_on_refusal_;
   vcl::MemoryDialogs dialogs_;
   vcl::MemoryForm form_{tobri::BuiltinLayout()};
   TForm1 form1_{form_.Controls(), dialogs_};
@@ -200,7 +199,7 @@ std::string CheckWorkbenchInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const WorkbenchPage& page = pages[in.Choice(pages.size())];
   if (page.buttons.empty()) return "";
-  Session s(page.sheet, page.clears_on_refusal);
+  Session s(page.sheet);
   for (const std::string& list : page.lists) {
     vcl::TComboBox& combo = s.List(list);
     combo.SetItemIndex(static_cast<int>(in.Choice(combo.Items().size())));

@@ -79,10 +79,13 @@ const BatchCase kBatch[] = {
      }),
      {
          R"({"fields":{"key":"","length":"","kcv":"","parity":"","fixed-key":"",)"
+         R"j("kcv-cipher":"3DES two-key (16 bytes)",)j"
          R"("component":["0123456789ABCDEFFEDCBA9876543210","1F1F1F1F0E0E0E0E0101010180808080",)"
          R"(""],"component-kcv":["08D7B4","5F0586",""],)"
-         R"("combined-key":"1E3C5A7887A5C3E1FFDDBB99F6D4B290","combined-kcv":"4DBE62"},)"
-         R"("choices":{"family":"des","method":"zeros"},"message":null,"exit":0})",
+         R"("combined-key":"1E3C5A7887A5C3E1FFDDBB99F6D4B290","combined-kcv":"4DBE62",)"
+         R"("combined-parity":"even in all 16 bytes","warning":""},)"
+         R"("choices":{"family":"des","method":"zeros","combined-parity":"keep"},"message":null,)"
+         R"("exit":0})",
          R"({"fields":{"key":"2B7E151628AED2A6ABF7158809CF4F3C","length":"",)"
          R"("data":"6BC1BEE22E409F96E93D7E117393172A",)"
          R"("result":"070A16B46B4D4144F79BDD9DD04A287C","mac":"","verdict":""},)"
@@ -266,7 +269,9 @@ TEST(CliBatchChoices, TakeTheWindowsWords) {
   EXPECT_EQ(r.exit_code, 0) << r.out;
   const nlohmann::ordered_json answer = nlohmann::ordered_json::parse(r.out);
   EXPECT_EQ(answer["fields"]["kcv"], "08D7B4");
-  EXPECT_EQ(answer["choices"], nlohmann::ordered_json({{"family", "des"}, {"method", "zeros"}}));
+  EXPECT_EQ(answer["choices"],
+            nlohmann::ordered_json(
+                {{"family", "des"}, {"method", "zeros"}, {"combined-parity", "keep"}}));
 }
 
 // A program that writes a request and waits for its answer before the next is served: each
