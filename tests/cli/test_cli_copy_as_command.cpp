@@ -12,9 +12,9 @@
 #include "app/builtin_layout.h"
 #include "app/command_line.h"
 #include "app/form.h"
-#include "cli/latin1.h"
 #include "platform/memory/memory_form.h"
 #include "tests/cli/cli_runner.h"
+#include "tools/latin1.h"
 
 namespace tobri {
 namespace {
@@ -66,13 +66,12 @@ nlohmann::json PageJson(const PageDescription& page, vcl::MemoryForm& form,
   json["fields"] = nlohmann::json::object();
   for (const std::string& name : page.shown) {
     const std::string text = form.Controls().Get<vcl::TControl>(name).Text();
-    if (kMeasured.count(name) == 0)
-      json["fields"][name] = IsUtf8(name) ? text : cli::Latin1ToUtf8(text);
+    if (kMeasured.count(name) == 0) json["fields"][name] = IsUtf8(name) ? text : Latin1ToUtf8(text);
   }
   json["message"] = nullptr;
   if (!dialogs.Messages().empty()) {
     const vcl::RecordedMessage& message = dialogs.Messages().front();
-    json["message"] = {{"text", cli::Latin1ToUtf8(message.text)},
+    json["message"] = {{"text", Latin1ToUtf8(message.text)},
                        {"type", kMessageTypes.at(message.kind)}};
   }
   return json;
@@ -113,7 +112,7 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
         // What the window's UTF-8 fields hold for the same characters.
         const std::string& text = kTexts[(run + i) % kTexts.size()];
         form.Type(page.fields[i].control,
-                  IsUtf8(page.fields[i].control) ? cli::Latin1ToUtf8(text) : text);
+                  IsUtf8(page.fields[i].control) ? Latin1ToUtf8(text) : text);
       }
       for (size_t c = 0; c < page.choices.size(); ++c) {
         const PageChoice& choice = page.choices[c];
