@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-tobri_install_packages openssl
+tobri_install_packages "${TOBRI_TEST_PACKAGES[@]}" openssl
 type=RelWithDebInfo
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   type="$1"

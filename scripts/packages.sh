@@ -1,13 +1,18 @@
-# The Debian 12 packages the build, the window and the tests need; sourced by the scripts.
+# The Debian 12 packages that build the window, tobri-cli and their Debian package; sourced by
+# the scripts.
 TOBRI_PACKAGES=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev fonts-liberation
-  libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libssl-dev
-  xvfb xauth xdotool
-  scdoc desktop-file-utils dpkg-dev man-db appstream lintian
+  libcli11-dev nlohmann-json3-dev libgmp-dev libssl-dev
+  scdoc dpkg-dev
   # CPack's DEB generator finds the binaries whose libraries it lists with file(1).
   file
+)
+# Beside them, what the tests, the benchmarks and the checks of the package need.
+TOBRI_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool
+  desktop-file-utils man-db appstream lintian
 )
 
 # Installs whatever of TOBRI_PACKAGES (and the extra names given) is missing.

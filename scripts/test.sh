@@ -5,11 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-tobri_install_packages clang libclang-rt-14-dev
+tobri_install_packages "${TOBRI_TEST_PACKAGES[@]}" clang libclang-rt-14-dev
 jobs=$(nproc)
 
 # The benchmarks are built and run by bench/run.sh: they measure nothing in a test run.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBRI_WERROR=ON -DTOBRI_BENCH=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBRI_WERROR=ON -DTOBRI_WINDOW=ON \
+  -DTOBRI_TESTS=ON -DTOBRI_BENCH=OFF
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
