@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 tobri_install_packages
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBRI_WINDOW=ON \
-  -DTOBRI_TESTS=OFF -DTOBRI_BENCH=OFF
+tobri_use_ccache
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${TOBRI_CMAKE_LAUNCHER[@]}" \
+  -DTOBRI_WINDOW=ON -DTOBRI_TESTS=OFF -DTOBRI_BENCH=OFF
 cmake --build build -j"$(nproc)" --target tobri
 exec ./build/tobri

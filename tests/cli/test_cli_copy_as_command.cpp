@@ -93,7 +93,7 @@ std::map<std::string, std::string> ChosenValues(const PageDescription& page,
 
 // The built tobri-cli's folder first on the path, so that the line runs as a user pastes it.
 CliResult Paste(const std::string& line) {
-  std::string cli = TOBRI_CLI;
+  std::string cli = kTobriCli;
   std::string command = "PATH=" + ShellQuoted(cli.substr(0, cli.rfind('/'))) + ":\"$PATH\" sh -c ";
   command += ShellQuoted(line + " --json");
   return RunShell(command);
