@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/latin1.h"
+
 namespace tobri {
 namespace {
 
@@ -9,15 +11,6 @@ namespace {
 bool IsPlain(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          std::string_view("_-+,./:@%").find(c) != std::string_view::npos;
-}
-
-std::string Latin1ToUtf8(const std::string& text) {
-  std::string out;
-  for (unsigned char byte : text) {
-    if (byte >= 0x80) out += static_cast<char>(0xC0 | byte >> 6);
-    out += static_cast<char>(byte >= 0x80 ? 0x80 | (byte & 0x3F) : byte);
-  }
-  return out;
 }
 
 std::string WithoutCarriageReturns(const std::string& text) {

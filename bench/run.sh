@@ -13,14 +13,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-tobri_install_packages openssl
+tobri_install_packages "${TOBRI_TEST_PACKAGES[@]}" openssl
+tobri_use_ccache
 type=RelWithDebInfo
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   type="$1"
   shift
 fi
 build="${BUILD_DIR:-build-bench-${type,,}}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTOBRI_BENCH=ON -DTOBRI_TESTS=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${TOBRI_CMAKE_LAUNCHER[@]}" \
+  -DTOBRI_BENCH=ON -DTOBRI_TESTS=OFF
 cmake --build "$build" -j"$(nproc)" --target tobri_bench start_time tobri tobri-cli doubled_pages_cli
 status=0
 "$build/bench/tobri_bench" "$@" || status=1

@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 tobri_install_packages clang libclang-rt-14-dev
+tobri_use_ccache
 
 seconds=${1:-15}
 shift || true
@@ -20,6 +21,7 @@ targets=("$@")
 build=${TOBRI_FUZZ_BUILD:-build-fuzz}
 if [ -z "${TOBRI_FUZZ_BUILD:-}" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    "${TOBRI_CMAKE_LAUNCHER[@]}" \
     -DTOBRI_FUZZ=ON -DTOBRI_TESTS=OFF -DTOBRI_BENCH=OFF -DTOBRI_WINDOW=OFF >/dev/null
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"

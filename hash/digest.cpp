@@ -1,11 +1,10 @@
-// The digests through libcrypto's one-shot EVP_Digest, each algorithm fetched by its provider
-// name; SHA-1 through hash/sha1.
+// The digests through libcrypto's EVP_Digest (whole) and EVP_DigestUpdate (in parts), each
+// algorithm fetched by its provider name; SHA-1 through hash/sha1's context, both ways.
 #include "hash/digest.h"
 
 #include <openssl/evp.h>
 
 #include <cstdint>
-#include <limits>
 
 #include "hash/sha1.h"
 
@@ -47,8 +46,10 @@ const DigestInfo& DescribeDigest(DigestAlgorithm algorithm) {
 bool ComputeDigest(DigestAlgorithm algorithm, const uint8_t* data, size_t length, uint8_t* digest) {
   const DigestEntry& entry = Entry(algorithm);
   if (entry.evp_name == nullptr) {
-    if (length > std::numeric_limits<uint32_t>::max()) return false;
-    Sha1Digest(data, static_cast<uint32_t>(length), digest);
+    Sha1Context context;
+    Sha1Start(context);
+    Sha1Update(context, data, length);
+    Sha1Finish(context, digest);
     return true;
   }
   EVP_MD* md = EVP_MD_fetch(nullptr, entry.evp_name, nullptr);
@@ -60,9 +61,12 @@ bool ComputeDigest(DigestAlgorithm algorithm, const uint8_t* data, size_t length
   return ok;
 }
 
-DigestStream::DigestStream(DigestAlgorithm algorithm) : algorithm_(algorithm) {
+DigestStream::DigestStream(DigestAlgorithm algorithm) {
   const DigestEntry& entry = Entry(algorithm);
-  if (entry.evp_name == nullptr) return;
+  if (entry.evp_name == nullptr) {
+    Sha1Start(sha1_);
+    return;
+  }
   EVP_MD* md = EVP_MD_fetch(nullptr, entry.evp_name, nullptr);
   context_ = EVP_MD_CTX_new();
   failed_ = md == nullptr || context_ == nullptr || EVP_DigestInit_ex2(context_, md, nullptr) != 1;
@@ -76,14 +80,17 @@ DigestStream::~DigestStream() {
 void DigestStream::Update(const uint8_t* data, size_t length) {
   if (failed_ || length == 0) return;
   if (context_ == nullptr)
-    whole_.insert(whole_.end(), data, data + length);
+    Sha1Update(sha1_, data, length);
   else
     failed_ = EVP_DigestUpdate(context_, data, length) != 1;
 }
 
 bool DigestStream::Finish(uint8_t* digest) {
   if (failed_) return false;
-  if (context_ == nullptr) return ComputeDigest(algorithm_, whole_.data(), whole_.size(), digest);
+  if (context_ == nullptr) {
+    Sha1Finish(sha1_, digest);
+    return true;
+  }
   return EVP_DigestFinal_ex(context_, digest, nullptr) == 1;
 }
 

@@ -5,7 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "hash/sha1.h"
 
 struct evp_md_ctx_st;  // libcrypto's EVP_MD_CTX
 
@@ -38,12 +39,11 @@ struct DigestInfo {
 const DigestInfo& DescribeDigest(DigestAlgorithm algorithm);
 
 // Writes DescribeDigest(algorithm).digest_bytes bytes of the digest of data[0 .. length) to
-// digest. data may be null when length is 0. False only if libcrypto fails (or for SHA-1, data
-// of 4 GiB or more).
+// digest. data may be null when length is 0. False only if libcrypto fails.
 bool ComputeDigest(DigestAlgorithm algorithm, const uint8_t* data, size_t length, uint8_t* digest);
 
-// The same digest of a message given in parts, for messages too long to hold whole. (SHA-1's
-// engine hashes whole messages: its parts are gathered.)
+// The same digest of a message given in parts, for messages too long to hold whole: each part is
+// hashed as it comes and none is kept.
 class DigestStream {
  public:
   explicit DigestStream(DigestAlgorithm algorithm);
@@ -56,10 +56,9 @@ class DigestStream {
   bool Finish(uint8_t* digest);
 
  private:
-  DigestAlgorithm algorithm_;
   evp_md_ctx_st* context_ = nullptr;  // null for SHA-1, or when libcrypto failed
   bool failed_ = false;
-  std::vector<uint8_t> whole_;  // SHA-1's message
+  Sha1Context sha1_;  // SHA-1's state, our own engine's
 };
 
 }  // namespace tobri

@@ -1,14 +1,16 @@
 // SHA-1 message digest, FIPS 180-4 (Secure Hash Standard), sections 5 and 6.1.
-// Full blocks are compressed straight from the message; only the padded tail is copied.
+// Full blocks are compressed straight from the caller's data; only a block that a piece leaves
+// unfinished, and the padded tail, are copied into the context.
 #include "hash/sha1.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace tobri {
 namespace {
 
-constexpr uint32_t BlockBytes = 64;
+constexpr size_t BlockBytes = Sha1BlockBytes;
 
 // Initial hash value H(0), section 5.3.1.
 // clang-format off
@@ -125,33 +127,58 @@ void CompressBlock(const uint8_t* block, uint32_t h[5]) {
   BlockCompressor(block, h).Run();
 }
 
-// Section 5.1.1: the bytes after the last full block, then 0x80, zeros, and the
-// length in bits as a 64-bit big-endian number ending the last block. The tail
-// needs a second block when fewer than 9 bytes are left after the message bytes.
-void CompressPaddedTail(const uint8_t* tail, uint32_t tail_length, uint64_t bit_length,
-                        uint32_t h[5]) {
-  uint8_t buffer[2 * BlockBytes] = {};
-  if (tail_length > 0) std::memcpy(buffer, tail, tail_length);
-  buffer[tail_length] = 0x80;
-  const uint32_t padded_length = tail_length + 9 <= BlockBytes ? BlockBytes : 2 * BlockBytes;
-  StoreBigEndian(static_cast<uint32_t>(bit_length >> 32), buffer + padded_length - 8);
-  StoreBigEndian(static_cast<uint32_t>(bit_length), buffer + padded_length - 4);
-  for (uint32_t offset = 0; offset < padded_length; offset += BlockBytes) {
-    CompressBlock(buffer + offset, h);
-  }
-}
-
 }  // namespace
 
-void Sha1Digest(const uint8_t* message, uint32_t length, uint8_t digest[Sha1DigestBytes]) {
-  uint32_t h[5];
-  std::memcpy(h, InitialHash.data(), sizeof h);
-  const uint32_t full_bytes = length - length % BlockBytes;
-  for (uint32_t offset = 0; offset < full_bytes; offset += BlockBytes) {
-    CompressBlock(message + offset, h);
+// Section 6.1.1: H(0).
+void Sha1Start(Sha1Context& context) {
+  std::memcpy(context.h, InitialHash.data(), sizeof context.h);
+  context.length = 0;
+}
+
+// Section 6.1.2 over the blocks as they fill: first the block a previous piece left unfinished,
+// then every full block of data in place, then the rest kept for the next piece.
+void Sha1Update(Sha1Context& context, const uint8_t* data, size_t length) {
+  if (length == 0) return;
+  size_t pending = static_cast<size_t>(context.length % BlockBytes);
+  context.length += length;
+  if (pending > 0) {
+    const size_t taken = std::min(length, BlockBytes - pending);
+    std::memcpy(context.pending + pending, data, taken);
+    data += taken;
+    length -= taken;
+    pending += taken;
+    if (pending < BlockBytes) return;
+    CompressBlock(context.pending, context.h);
   }
-  CompressPaddedTail(message + full_bytes, length - full_bytes, uint64_t{length} * 8, h);
-  for (int i = 0; i < 5; ++i) StoreBigEndian(h[i], digest + 4 * i);
+  for (; length >= BlockBytes; data += BlockBytes, length -= BlockBytes) {
+    CompressBlock(data, context.h);
+  }
+  if (length > 0) std::memcpy(context.pending, data, length);
+}
+
+// Section 5.1.1: the bytes after the last full block, then 0x80, zeros, and the length in bits as
+// a 64-bit big-endian number ending the last block. The tail needs a second block when fewer than
+// 9 bytes are left after the message bytes.
+void Sha1Finish(Sha1Context& context, uint8_t digest[Sha1DigestBytes]) {
+  const size_t tail_length = static_cast<size_t>(context.length % BlockBytes);
+  const uint64_t bit_length = context.length * 8;
+  uint8_t buffer[2 * BlockBytes] = {};
+  std::memcpy(buffer, context.pending, tail_length);
+  buffer[tail_length] = 0x80;
+  const size_t padded_length = tail_length + 9 <= BlockBytes ? BlockBytes : 2 * BlockBytes;
+  StoreBigEndian(static_cast<uint32_t>(bit_length >> 32), buffer + padded_length - 8);
+  StoreBigEndian(static_cast<uint32_t>(bit_length), buffer + padded_length - 4);
+  for (size_t offset = 0; offset < padded_length; offset += BlockBytes) {
+    CompressBlock(buffer + offset, context.h);
+  }
+  for (int i = 0; i < 5; ++i) StoreBigEndian(context.h[i], digest + 4 * i);
+}
+
+void Sha1Digest(const uint8_t* message, uint32_t length, uint8_t digest[Sha1DigestBytes]) {
+  Sha1Context context;
+  Sha1Start(context);
+  Sha1Update(context, message, length);
+  Sha1Finish(context, digest);
 }
 
 }  // namespace tobri

@@ -1,13 +1,18 @@
-# The Debian 12 packages the build, the window and the tests need; sourced by the scripts.
+# The Debian 12 packages that build the window, tobri-cli and their Debian package; sourced by
+# the scripts.
 TOBRI_PACKAGES=(
-  cmake g++ make ninja-build pkg-config
+  cmake g++ make ninja-build pkg-config ccache
   qt6-base-dev libjpeg62-turbo-dev fonts-liberation
-  libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libssl-dev
-  xvfb xauth xdotool
-  scdoc desktop-file-utils dpkg-dev man-db appstream lintian
+  libcli11-dev nlohmann-json3-dev libgmp-dev libssl-dev
+  scdoc dpkg-dev
   # CPack's DEB generator finds the binaries whose libraries it lists with file(1).
   file
+)
+# Beside them, what the tests, the benchmarks and the checks of the package need.
+TOBRI_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool
+  desktop-file-utils man-db appstream lintian
 )
 
 # Installs whatever of TOBRI_PACKAGES (and the extra names given) is missing.
@@ -22,4 +27,19 @@ tobri_install_packages() {
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Sets TOBRI_CMAKE_LAUNCHER to cmake's option for ccache when ccache is on the PATH (call it after
+# installing): a file compiled alike before, in any clone, is then taken from the cache. Paths
+# under the clone are hashed relative to it and its folder is left out of the hash (the debug
+# information then names the folder of the build that filled the entry), so that a clone
+# elsewhere finds the same entries; the sloppiness lets ccache cache the files that use a
+# precompiled header.
+tobri_use_ccache() {
+  TOBRI_CMAKE_LAUNCHER=()
+  command -v ccache >/dev/null || return 0
+  TOBRI_CMAKE_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+  export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 }

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test; then
-# the whole suite again under the sanitizers, from a clang++ build that also holds the fuzz
-# targets, and each fuzz target for 15 seconds.
+# the suite again under the sanitizers, from a clang++ build that also holds the fuzz targets,
+# and each fuzz target for 15 seconds. Nothing runs twice that one build answers for: the stress
+# tests (huge inputs, random clicks, the fuzz inputs replayed) are built and run under the
+# sanitizers only, the other slow tests (results at scale, the package, the real program) in the
+# GCC build only. ccache, when installed, keeps what an earlier run compiled alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-tobri_install_packages clang libclang-rt-14-dev
+tobri_install_packages "${TOBRI_TEST_PACKAGES[@]}" clang libclang-rt-14-dev
+tobri_use_ccache
 jobs=$(nproc)
 
 # The benchmarks are built and run by bench/run.sh: they measure nothing in a test run.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBRI_WERROR=ON -DTOBRI_BENCH=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${TOBRI_CMAKE_LAUNCHER[@]}" \
+  -DTOBRI_WERROR=ON -DTOBRI_WINDOW=ON -DTOBRI_TESTS=ON -DTOBRI_STRESS_TESTS=OFF -DTOBRI_BENCH=OFF
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
@@ -17,11 +22,13 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 # that hit it. With the plain C++ carry loops, so that the suite covers them as well as the x86
 # ones.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTOBRI_WERROR=ON -DTOBRI_SANITIZE=ON -DTOBRI_FUZZ=ON -DTOBRI_BENCH=OFF -DTOBRI_PORTABLE_CARRY=ON
+  "${TOBRI_CMAKE_LAUNCHER[@]}" -DTOBRI_WERROR=ON -DTOBRI_SANITIZE=ON -DTOBRI_FUZZ=ON \
+  -DTOBRI_STRESS_TESTS=ON -DTOBRI_BENCH=OFF -DTOBRI_PORTABLE_CARRY=ON
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
-  LSAN_OPTIONS=suppressions="$PWD/tests/stress/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+sanitizers=(ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
+  LSAN_OPTIONS=suppressions="$PWD/tests/stress/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1)
+env "${sanitizers[@]}" ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'slow|stress'
+env "${sanitizers[@]}" ctest --test-dir build-asan --output-on-failure -j"$jobs" -L stress
 
 # A bounded run of every fuzz target; an input that breaks a rule fails.
 TOBRI_FUZZ_BUILD=build-asan bash fuzz/run.sh 15

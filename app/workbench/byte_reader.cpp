@@ -113,8 +113,10 @@ void ByteReader::FeedHex(std::string_view piece) {
   handed_ = ready_.size();
 }
 
-// CR LF reads as LF. The bytes are checked as UTF-8 once their sequences are whole.
+// CR LF reads as LF. The bytes are checked as UTF-8 once their sequences are whole: those of a
+// sequence the piece leaves unfinished stay in ready_ (and in the UTF-8 reader) for the next one.
 void ByteReader::FeedText(std::string_view piece, bool last) {
+  const size_t kept = ready_.size();
   if (pending_cr_ && !piece.empty()) {
     pending_cr_ = false;
     if (piece.front() != '\n') ready_.push_back('\r');
@@ -135,16 +137,19 @@ void ByteReader::FeedText(std::string_view piece, bool last) {
   }
   if (last && pending_cr_) ready_.push_back('\r');
   if (!refused_) {
-    const size_t end = last ? ready_.size() : FinishedUtf8Length(ready_.data(), ready_.size());
-    const size_t bad = FindInvalidUtf8(ready_.data(), end);
-    if (bad == kValidUtf8) {
-      text_bytes_ += end;
-      handed_ = end;
+    auto check = [this](const Utf8Step& step) {
+      if (step.kind == Utf8Step::kCharacter || refused_) return;
+      refused_ = true;
+      bad_byte_ = step.offset;
+      bad_value_ = step.first_byte;
+    };
+    utf8_.Feed(ready_.data() + kept, ready_.size() - kept, check);
+    if (last) utf8_.Finish(check);
+    if (!refused_) {
+      handed_ = ready_.size() - utf8_.kept();
+      text_bytes_ += handed_;
       return;
     }
-    refused_ = true;
-    bad_byte_ = text_bytes_ + bad;
-    bad_value_ = ready_[bad];
   }
   // Refused: only the length still matters.
   text_bytes_ += ready_.size();

@@ -12,6 +12,7 @@
 
 #include "app/workbench/byte_text.h"
 #include "tools/base64.h"
+#include "tools/utf8.h"
 
 namespace tobri {
 
@@ -53,6 +54,7 @@ class ByteReader {
   // message gives the whole length.
   bool pending_cr_ = false;
   size_t text_bytes_ = 0;  // text bytes before ready_
+  Utf8Reader utf8_;
   size_t bad_byte_ = 0;
   uint8_t bad_value_ = 0;
 

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/cli/cli_paths.h"
+
 namespace tobri {
 
 // Two requests the batch tests send and their answers: the FIPS 81 / common DES example (key
@@ -45,7 +47,7 @@ class BatchProcess {
       if (const char* options = std::getenv("ASAN_OPTIONS"))
         asan = std::string(options) + ':' + asan;
       setenv("ASAN_OPTIONS", asan.c_str(), 1);
-      execl(TOBRI_CLI, TOBRI_CLI, "batch", static_cast<char*>(nullptr));
+      execl(kTobriCli, kTobriCli, "batch", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(in[0]);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/page_description.h"
+#include "tests/cli/cli_paths.h"
 
 namespace tobri {
 
@@ -58,7 +59,7 @@ inline CliResult RunShell(const std::string& command_line, const std::string& in
 
 // `arguments` is a shell fragment after the built tobri-cli.
 inline CliResult RunCli(const std::string& arguments, const std::string& input = "") {
-  std::string command = TOBRI_CLI;
+  std::string command = kTobriCli;
   command += ' ';
   command += arguments;
   return RunShell(command, input);

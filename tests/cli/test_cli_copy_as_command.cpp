@@ -12,9 +12,9 @@
 #include "app/builtin_layout.h"
 #include "app/command_line.h"
 #include "app/form.h"
-#include "cli/latin1.h"
 #include "platform/memory/memory_form.h"
 #include "tests/cli/cli_runner.h"
+#include "tools/latin1.h"
 
 namespace tobri {
 namespace {
@@ -69,7 +69,7 @@ nlohmann::json PageJson(const PageDescription& page, vcl::MemoryForm& form,
   std::map<std::string, std::vector<std::string>> texts;
   for (const PageShown& shown : page.shown) {
     const std::string text = form.Controls().Get<vcl::TControl>(shown.control).Text();
-    texts[ShownName(page, shown)].push_back(IsUtf8(shown.control) ? text : cli::Latin1ToUtf8(text));
+    texts[ShownName(page, shown)].push_back(IsUtf8(shown.control) ? text : Latin1ToUtf8(text));
   }
   nlohmann::json json;
   json["fields"] = nlohmann::json::object();
@@ -81,7 +81,7 @@ nlohmann::json PageJson(const PageDescription& page, vcl::MemoryForm& form,
   json["message"] = nullptr;
   if (!dialogs.Messages().empty()) {
     const vcl::RecordedMessage& message = dialogs.Messages().front();
-    json["message"] = {{"text", cli::Latin1ToUtf8(message.text)},
+    json["message"] = {{"text", Latin1ToUtf8(message.text)},
                        {"type", kMessageTypes.at(message.kind)}};
   }
   return json;
@@ -100,7 +100,7 @@ std::map<std::string, std::string> ChosenValues(const PageDescription& page,
 
 // The built tobri-cli's folder first on the path, so that the line runs as a user pastes it.
 CliResult Paste(const std::string& line) {
-  std::string cli = TOBRI_CLI;
+  std::string cli = kTobriCli;
   std::string command = "PATH=" + ShellQuoted(cli.substr(0, cli.rfind('/'))) + ":\"$PATH\" sh -c ";
   command += ShellQuoted(line + " --json");
   return RunShell(command);
@@ -119,7 +119,7 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
         // What the window's UTF-8 fields hold for the same characters.
         const std::string& text = kTexts[(run + i) % kTexts.size()];
         form.Type(page.fields[i].control,
-                  IsUtf8(page.fields[i].control) ? cli::Latin1ToUtf8(text) : text);
+                  IsUtf8(page.fields[i].control) ? Latin1ToUtf8(text) : text);
       }
       for (size_t c = 0; c < page.choices.size(); ++c) {
         const PageChoice& choice = page.choices[c];

@@ -39,7 +39,8 @@ Words RunBash(const std::string& script) {
 
 // What the completion offers for the last of `words` (after the program's name).
 Words Complete(const std::string& words) {
-  std::string script = "source " TOBRI_COMPLETION "\nCOMP_WORDS=(" TOBRI_CLI " ";
+  std::string script =
+      std::string("source ") + kTobriCompletion + "\nCOMP_WORDS=(" + kTobriCli + " ";
   script += words;
   script +=
       ")\n"
@@ -83,7 +84,7 @@ TEST(CliPages, TheCompletionOffersEveryPageButtonOptionAndChoice) {
   commands.insert({"batch", "--help", "--version"});
   EXPECT_EQ(Complete("''"), commands);
   // batch takes a file of requests.
-  EXPECT_EQ(Complete("batch " TOBRI_COMPLETION), Words{TOBRI_COMPLETION});
+  EXPECT_EQ(Complete(std::string("batch ") + kTobriCompletion), Words{kTobriCompletion});
 
   for (const PageDescription& page : PageDescriptions()) {
     SCOPED_TRACE(page.command);

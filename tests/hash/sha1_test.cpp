@@ -1,11 +1,12 @@
-// SHA-1 against the FIPS 180 examples and padding-boundary digests in vectors/sha1.json,
-// and against OpenSSL's SHA1 at every length around the first block edges.
+// SHA-1 against the FIPS 180 examples and padding-boundary digests in vectors/sha1.json, whole
+// and in pieces, and against OpenSSL's SHA1 at every length around the first block edges.
 #include "hash/sha1.h"
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 
 #include <cstdio>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
@@ -61,11 +62,56 @@ std::vector<Sha1Case> LoadSha1Cases() {
   return cases;
 }
 
+// The digest of message given to Sha1Update in pieces that end at each of cuts (ascending), and
+// a last piece to the end.
+std::string DigestInPiecesHex(const std::vector<uint8_t>& message,
+                              const std::vector<size_t>& cuts) {
+  Sha1Context context;
+  Sha1Start(context);
+  size_t from = 0;
+  for (size_t cut : cuts) {
+    Sha1Update(context, message.data() + from, cut - from);
+    from = cut;
+  }
+  Sha1Update(context, message.data() + from, message.size() - from);
+  uint8_t digest[Sha1DigestBytes];
+  Sha1Finish(context, digest);
+  return BytesToHex(digest, sizeof digest);
+}
+
+std::string CutsText(const std::vector<size_t>& cuts) {
+  std::string text;
+  for (size_t cut : cuts) text += " " + std::to_string(cut);
+  return text;
+}
+
 class Sha1KnownAnswer : public ::testing::TestWithParam<Sha1Case> {};
 
 TEST_P(Sha1KnownAnswer, GivesPublishedDigest) {
   const Sha1Case& c = GetParam();
   EXPECT_EQ(DigestHex(c.message), c.digest);
+}
+
+// Messages of up to two blocks are cut in two and in three at every place, empty pieces
+// included; the longer ones go in pieces of lengths that start and end anywhere in a block.
+TEST_P(Sha1KnownAnswer, GivesPublishedDigestInPieces) {
+  const Sha1Case& c = GetParam();
+  const size_t n = c.message.size();
+  if (n <= 2 * Sha1BlockBytes) {
+    for (size_t i = 0; i <= n; ++i) {
+      for (size_t j = i; j <= n; ++j) {
+        ASSERT_EQ(DigestInPiecesHex(c.message, {i, j}), c.digest) << "cut at" << CutsText({i, j});
+      }
+    }
+    return;
+  }
+  constexpr size_t PieceLengths[] = {1, 63, 64, 65, 127, 4097, 0, 100000};
+  std::vector<size_t> cuts;
+  for (size_t at = 0, k = 0; at + PieceLengths[k] < n; k = (k + 1) % std::size(PieceLengths)) {
+    at += PieceLengths[k];
+    cuts.push_back(at);
+  }
+  EXPECT_EQ(DigestInPiecesHex(c.message, cuts), c.digest);
 }
 
 // Source: FIPS 180-2 Appendix A and boundary lengths computed with Python's hashlib

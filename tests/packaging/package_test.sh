@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree and checks what it holds: the programs, the menu
 # entry, icon, metadata, manual pages and completion, each valid, the licence and changelogs,
-# and the runtime dependencies; then lintian, which must find no error.
+# and the runtime dependencies; then lintian, which must find no error and no binary without
+# Debian's hardening.
 # Usage: package_test.sh BUILD_DIR CPACK VERSION
 set -euo pipefail
 build=$1 cpack=$2 version=$3
@@ -65,9 +66,11 @@ head -n 1 "$doc/copyright" |
 grep -qxF "License: Expat" "$doc/copyright" || fail "the copyright file names no MIT licence"
 zgrep -q "^## \[$version\] - " "$doc/changelog.gz" || fail "the changelog has no entry for $version"
 
-# Every error lintian finds fails; its warnings and notes are shown.
+# Every error lintian finds fails, and so does any tag of a binary built without Debian's
+# hardening flags (the top CMakeLists.txt gives them); its other warnings and notes are shown.
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/packages.sh installs it)"
-lintian --fail-on error --info "$deb" || fail "lintian found errors"
+lintian --fail-on error --pedantic --info "$deb" | tee "$work/lintian.txt" || fail "lintian found errors"
+if grep -E '^[A-Z]: .*hardening-' "$work/lintian.txt"; then fail "lintian finds binaries not hardened"; fi
 
 [ "$("$work/root/usr/bin/tobri-cli" --version)" = "tobri-cli $version" ] ||
   fail "the installed tobri-cli does not print its version"
