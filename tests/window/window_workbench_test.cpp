@@ -1,8 +1,15 @@
 // The Workbench pages on real widgets: the user's typing empties the results of the page typed
-// into; the program's writes do not.
+// into (the program's writes do not), a refused press leaves no result of an earlier one, the MAC
+// page greys the lists that do not apply, and hex is fixed-width and wraps between bytes.
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +59,33 @@ TEST_F(WorkbenchWindowTest, TypingEmptiesTheResultsOfItsPageAndSetTextDoesNot) {
   ASSERT_EQ(Text("resultdes"), "85E813540F0AB405");
   TypeAtEnd("keydes", "0");
   EXPECT_EQ(Text("resultdes"), "85E813540F0AB405");
+}
+
+// Hex is in a fixed-width font and long hex wraps between groups of four bytes; the text holds
+// no line break of its own.
+TEST_F(WorkbenchWindowTest, LongHexWrapsBetweenByteGroups) {
+  auto* result = Find<QPlainTextEdit>("moderesult");
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(QFontInfo(result->font()).fixedPitch());
+  EXPECT_TRUE(QFontInfo(Find<QLineEdit>("keyskey")->font()).fixedPitch());
+  std::string hex;
+  for (int i = 0; i < 100; ++i) hex += "0123456789ABCDEF";
+  Set("moderesult", hex);
+  EXPECT_EQ(Text("moderesult"), hex);
+  Find<QTabWidget>("C")->setCurrentWidget(Find<QWidget>("TabSheetWorkbench"));
+  Find<QTabWidget>("WorkbenchPages")->setCurrentWidget(Find<QWidget>("TabModes"));
+  QApplication::processEvents();
+  result->grab();  // painting lays the lines out
+  const QTextLayout* layout = result->document()->firstBlock().layout();
+  ASSERT_GT(layout->lineCount(), 2);
+  const int first_line = layout->lineAt(0).textLength();
+  EXPECT_GE(first_line, 48);  // at least 24 bytes a line in a 600-pixel field
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    EXPECT_EQ(layout->lineAt(i).textStart() % 8, 0) << "line " << i;
+    if (i + 1 < layout->lineCount()) {
+      EXPECT_EQ(layout->lineAt(i).textLength(), first_line) << "line " << i;
+    }
+  }
 }
 
 }  // namespace
