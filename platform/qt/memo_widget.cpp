@@ -46,6 +46,10 @@ void MemoWidget::SetTextFromProgram(const QString& text) {
 
 void MemoWidget::SetWrapGroup(int group) {
   wrap_group_ = group;
+  if (group <= 0) return;
+  // The margin beside the lines is the widget's own: filled like the text's background.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
   FitWrapWidth();
 }
 
