@@ -7,6 +7,8 @@
 //          utf8 (a field's text is UTF-8, not Latin-1) readonly (a field only the page writes)
 //          font=serif|sans|mono/PIXELS/bold|regular color=red|black|highlight background=black
 //          buddy=FIELD (on a label: the field it names)
+//          wrapgroup=N (on a memo: long lines wrap after a whole multiple of N characters, so
+//          that hex in a fixed-width font breaks between bytes; the text itself is unchanged)
 // A combo's text is its items separated by |; selected=N picks the item first selected
 // (counted from 0; the first when absent).
 // Text is quoted; \" and \\ are its only escapes. Lines starting with # are comments.

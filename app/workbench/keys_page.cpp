@@ -136,7 +136,7 @@ std::string CombineWarning(const std::vector<ReadBytes>& parts, const std::vecto
         warning += (warning.empty() ? "" : " ") + std::string("Components ") +
                    std::to_string(i + 1) + " and " + std::to_string(j + 1) + " are equal.";
   if (std::all_of(key.begin(), key.end(), [](uint8_t byte) { return byte == 0; }))
-    warning += (warning.empty() ? "" : " ") + std::string("The combined key is all zeros.");
+    warning += (warning.empty() ? "" : " ") + std::string("The key is all zeros.");
   return warning;
 }
 

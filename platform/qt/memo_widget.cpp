@@ -1,8 +1,10 @@
 #include "platform/qt/memo_widget.h"
 
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QResizeEvent>
 
 namespace vcl {
 namespace {
@@ -40,6 +42,43 @@ void MemoWidget::SetTextFromProgram(const QString& text) {
   writing_ = true;
   setPlainText(text);
   writing_ = false;
+}
+
+void MemoWidget::SetWrapGroup(int group) {
+  wrap_group_ = group;
+  if (group <= 0) return;
+  // The margin beside the lines is the widget's own: filled like the text's background.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+  FitWrapWidth();
+}
+
+void MemoWidget::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  FitWrapWidth();
+}
+
+void MemoWidget::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitWrapWidth();
+}
+
+void MemoWidget::FitWrapWidth() {
+  if (wrap_group_ <= 0) return;
+  const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
+  // The lines' width without our margin: the viewport's, less the document's margin each side.
+  const qreal width = viewport()->width() + right_margin_ - 2 * document()->documentMargin();
+  const int groups = static_cast<int>(width / (advance * wrap_group_));
+  if (advance <= 0 || groups < 1) return;
+  // Half a character over the groups: rounding lets neither one more character in nor one less.
+  const int margin = static_cast<int>(width - (groups * wrap_group_ + 0.5) * advance);
+  if (margin == right_margin_ || margin < 0) return;
+  right_margin_ = margin;
+  setViewportMargins(0, 0, right_margin_, 0);
+  // The lines take the viewport's width when the widget's width changes, not when the margins
+  // do: a resize from no size at all makes them take it now.
+  QResizeEvent resized(size(), QSize());
+  QPlainTextEdit::resizeEvent(&resized);
 }
 
 int MemoWidget::Room() const {

@@ -97,6 +97,7 @@ MemoWidget* MakeMemo(const ControlSpec& spec, QWidget* parent) {
   auto* memo = new MemoWidget(parent);
   memo->SetMaxLength(spec.IntOption("maxlength"));
   memo->setReadOnly(spec.Has("readonly"));
+  memo->SetWrapGroup(spec.IntOption("wrapgroup"));
   // Without vscroll the bar shows only when the text overflows: no text is ever out of sight.
   memo->setVerticalScrollBarPolicy(spec.Has("vscroll") ? Qt::ScrollBarAlwaysOn
                                                        : Qt::ScrollBarAsNeeded);

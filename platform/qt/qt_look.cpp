@@ -64,6 +64,11 @@ void ApplyLook(QWidget& widget, const ControlSpec& spec) {
       palette.setColor(QPalette::Button, Qt::black);
       palette.setColor(QPalette::ButtonText, Qt::red);
     }
+    // A control the page has disabled is greyed: dark grey behind grey text.
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button})
+      palette.setColor(QPalette::Disabled, role, QColor(0x40, 0x40, 0x40));
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
+      palette.setColor(QPalette::Disabled, role, QColor(0xA0, 0xA0, 0xA0));
     changed = true;
   }
   if (changed) widget.setPalette(palette);

@@ -158,7 +158,15 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
       nlohmann::json got = nlohmann::json::parse(pasted.out, nullptr, false);
       ASSERT_FALSE(got.is_discarded()) << pasted.out;
       for (const std::string& name : kMeasured) got["fields"].erase(name);
-      EXPECT_EQ(got, PageJson(page, form, dialogs));
+      nlohmann::json expected = PageJson(page, form, dialogs);
+      // A list the page has disabled does not apply: the line leaves it out, so the pasted run
+      // keeps its initial choice there.
+      for (const PageChoice& choice : page.choices)
+        if (!choice.list.empty() && !form.Controls().Get<vcl::TComboBox>(choice.list).Enabled()) {
+          got["choices"].erase(choice.option);
+          expected["choices"].erase(choice.option);
+        }
+      EXPECT_EQ(got, expected);
       EXPECT_EQ(pasted.exit_code, dialogs.Messages().empty() ? 0 : 1);
     }
   }
