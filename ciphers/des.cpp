@@ -45,7 +45,11 @@ void Permute(const std::array<uint8_t, N>& table, const uint8_t* in, uint8_t* ou
 
 // Element 0 moves to the end; by two positions, elements 0 and 1 go to the end in that order.
 void RotateLeft(uint8_t half[KeyHalfBits], int positions) {
-  std::rotate(half, half + positions, half + KeyHalfBits);
+  for (int step = 0; step < positions; ++step) {
+    const uint8_t first = half[0];
+    for (int i = 0; i + 1 < KeyHalfBits; ++i) half[i] = half[i + 1];
+    half[KeyHalfBits - 1] = first;
+  }
 }
 
 // Eight groups of six bits through S1..S8: row b0 b5, column b1 b2 b3 b4, four bits out each.

@@ -83,7 +83,7 @@ int Answer(const std::string& line, long number, const RequestBuilder& builder,
       if (id != request.end()) answer["id"] = *id;
     }
     const PageOutcome outcome = runner.Run(builder.Build(CallFromJson(request)));
-    answer.update(OutcomeJson(outcome));
+    AddOutcomeJson(outcome, answer);
     answer["exit"] = ExitCode(outcome);
     return ExitCode(outcome);
   } catch (const Json::parse_error& e) {

@@ -25,11 +25,16 @@ int ExitCode(const PageOutcome& outcome) {
 }
 
 nlohmann::ordered_json OutcomeJson(const PageOutcome& outcome) {
-  nlohmann::ordered_json out;
-  out["fields"] = nlohmann::ordered_json::object();
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  AddOutcomeJson(outcome, out);
+  return out;
+}
+
+void AddOutcomeJson(const PageOutcome& outcome, nlohmann::ordered_json& out) {
+  nlohmann::ordered_json& fields = out["fields"] = nlohmann::ordered_json::object();
   for (const auto& [name, text] : outcome.fields) {
     // A name shared by several fields holds their texts in order.
-    nlohmann::ordered_json& slot = out["fields"][name];
+    nlohmann::ordered_json& slot = fields[name];
     if (slot.is_null())
       slot = text;
     else if (slot.is_string())
@@ -37,13 +42,12 @@ nlohmann::ordered_json OutcomeJson(const PageOutcome& outcome) {
     else
       slot.push_back(text);
   }
-  out["choices"] = nlohmann::ordered_json::object();
-  for (const auto& [option, value] : outcome.choices) out["choices"][option] = value;
+  nlohmann::ordered_json& choices = out["choices"] = nlohmann::ordered_json::object();
+  for (const auto& [option, value] : outcome.choices) choices[option] = value;
   if (outcome.message)
     out["message"] = {{"text", outcome.message->text}, {"type", MessageType(*outcome.message)}};
   else
     out["message"] = nullptr;
-  return out;
 }
 
 std::string JsonLine(const nlohmann::ordered_json& json) {

@@ -17,6 +17,9 @@ int ExitCode(const PageOutcome& outcome);
 //  "message": null | {"text", "type"}}
 nlohmann::ordered_json OutcomeJson(const PageOutcome& outcome);
 
+// The same three members added to `out`, an object, after those it has (a batch answer's id).
+void AddOutcomeJson(const PageOutcome& outcome, nlohmann::ordered_json& out);
+
 // One line of JSON, without the line break. Bytes that are not UTF-8 (in a message quoting
 // the input) are replaced rather than refused.
 std::string JsonLine(const nlohmann::ordered_json& json);
