@@ -13,8 +13,11 @@ std::vector<vcl::ControlSpec> LayoutWithListItems(std::vector<vcl::ControlSpec> 
       std::string items;
       for (const PageChoice::Value& value : choice.values)
         items += (items.empty() ? "" : "|") + value.control;
-      for (vcl::ControlSpec& spec : layout)
-        if (spec.name == choice.list) spec.text = items;
+      for (vcl::ControlSpec& spec : layout) {
+        if (spec.name != choice.list) continue;
+        spec.text = items;
+        spec.options["selected"] = std::to_string(choice.initial);
+      }
     }
   return layout;
 }

@@ -8,8 +8,8 @@
 
 namespace tobri {
 
-// The layout with each drop-down list's items taken from the page choice it serves: a list's
-// place and size come from the layout, its items from the page's description.
+// The layout with each drop-down list's items and initial item taken from the page choice it
+// serves: a list's place and size come from the layout, the rest from the page's description.
 std::vector<vcl::ControlSpec> LayoutWithListItems(std::vector<vcl::ControlSpec> layout,
                                                   const std::vector<PageDescription>& pages);
 

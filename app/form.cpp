@@ -18,8 +18,10 @@ void TForm1::FormCreate() {
 
 void TForm1::Click(const std::string& control) {
   try {
-    if (auto* radio = dynamic_cast<vcl::TRadioButton*>(controls_.Find(control)))
-      radio->SetChecked(true);
+    vcl::TControl* clicked = controls_.Find(control);
+    if (auto* radio = dynamic_cast<vcl::TRadioButton*>(clicked)) radio->SetChecked(true);
+    if (dynamic_cast<vcl::TRadioButton*>(clicked) || dynamic_cast<vcl::TComboBox*>(clicked))
+      InputChanged(control);
     if (const HandlerTable::Handler* handler = handlers_.Find(control)) (*handler)();
   } catch (...) {
     dialogs_.ShowException(vcl::CurrentExceptionMessage());
@@ -32,22 +34,26 @@ namespace tobri {
 
 void TForm1::Edited(const std::string& control) {
   try {
-    if (!edits_mapped_) {
-      for (const PageEntry* entry : entries_) {
-        const PageDescription page = entry->describe();
-        if (!page.edits_clear_results) continue;
-        const std::vector<std::string> written = WrittenFields(page);
-        for (const PageField& field : page.fields) cleared_by_edit_[field.control] = written;
-      }
-      edits_mapped_ = true;
-    }
-    const auto found = cleared_by_edit_.find(control);
-    if (found == cleared_by_edit_.end()) return;
-    for (const std::string& written : found->second)
-      if (written != control) controls_.Get<vcl::TControl>(written).SetText("");
+    InputChanged(control);
   } catch (...) {
     dialogs_.ShowException(vcl::CurrentExceptionMessage());
   }
+}
+
+void TForm1::InputChanged(const std::string& control) {
+  if (!edits_mapped_) {
+    for (const PageEntry* entry : entries_) {
+      const PageDescription page = entry->describe();
+      if (!page.edits_clear_results) continue;
+      const std::vector<std::string> written = WrittenFields(page);
+      for (const std::string& input : InputControls(page)) cleared_by_edit_[input] = written;
+    }
+    edits_mapped_ = true;
+  }
+  if (const auto found = cleared_by_edit_.find(control); found != cleared_by_edit_.end())
+    for (const std::string& written : found->second)
+      if (written != control) controls_.Get<vcl::TControl>(written).SetText("");
+  if (const HandlerTable::Handler* on_edit = handlers_.FindEdit(control)) (*on_edit)();
 }
 
 }  // namespace tobri

@@ -31,21 +31,25 @@ class TForm1 {
 
   // A click as the message loop delivers it: a radio button becomes checked, then the control's
   // handler runs, if it has one; an exception escaping the handler goes to the default
-  // exception display and the form stays usable.
+  // exception display and the form stays usable. A drop-down list or radio button that is one of
+  // a page's choices is first an edit of the page (see Edited).
   void Click(const std::string& control);
   bool HasHandler(const std::string& control) const { return handlers_.Find(control) != nullptr; }
 
   // A user's edit of a field, as the window delivers it: on a page whose description asks for it
   // (edits_clear_results), the fields the page writes are emptied; the edited field keeps its
-  // text. Pages that do not ask keep their fields as they are.
+  // text. Pages that do not ask keep their fields as they are. Then the page's edit handler for
+  // the field runs, if it has one (what the page shows live as it is typed).
   void Edited(const std::string& control);
 
  private:
+  void InputChanged(const std::string& control);
+
   vcl::ControlSet& controls_;
   vcl::TDialogs& dialogs_;
   std::span<const PageEntry* const> entries_;
-  // Input field -> the fields its edit empties; filled at the first edit, since a form built for
-  // one command-line request is never edited.
+  // Input field or choice -> the fields its change empties; filled at the first edit or choice,
+  // since a form built for one command-line request is seldom given either.
   std::map<std::string, std::vector<std::string>> cleared_by_edit_;
   bool edits_mapped_ = false;
   HandlerTable handlers_;

@@ -1,4 +1,5 @@
-// Which handler a control's click runs, by the control's name.
+// Which handler a control's click runs, by the control's name; and which a user's edit of a
+// field (or change of a choice) runs, for a page that shows something live as it is typed.
 #pragma once
 
 #include <functional>
@@ -13,13 +14,24 @@ class HandlerTable {
 
   void Add(const std::string& control, Handler handler) { handlers_[control] = std::move(handler); }
 
-  const Handler* Find(const std::string& control) const {
-    auto it = handlers_.find(control);
-    return it == handlers_.end() ? nullptr : &it->second;
+  const Handler* Find(const std::string& control) const { return Lookup(handlers_, control); }
+
+  void AddEdit(const std::string& control, Handler handler) {
+    edit_handlers_[control] = std::move(handler);
+  }
+  const Handler* FindEdit(const std::string& control) const {
+    return Lookup(edit_handlers_, control);
   }
 
  private:
+  static const Handler* Lookup(const std::map<std::string, Handler>& table,
+                               const std::string& control) {
+    auto it = table.find(control);
+    return it == table.end() ? nullptr : &it->second;
+  }
+
   std::map<std::string, Handler> handlers_;
+  std::map<std::string, Handler> edit_handlers_;
 };
 
 }  // namespace tobri

@@ -22,6 +22,20 @@ std::vector<std::string> WrittenFields(const PageDescription& page) {
   return written;
 }
 
+std::vector<std::string> InputControls(const PageDescription& page) {
+  std::vector<std::string> inputs;
+  for (const PageField& field : page.fields) inputs.push_back(field.control);
+  for (const PageChoice& choice : page.choices) {
+    if (choice.redraws) continue;
+    if (!choice.list.empty()) {
+      inputs.push_back(choice.list);
+      continue;
+    }
+    for (const PageChoice::Value& value : choice.values) inputs.push_back(value.control);
+  }
+  return inputs;
+}
+
 bool IsChosen(const vcl::ControlSet& controls, const PageChoice& choice,
               const PageChoice::Value& value) {
   if (!choice.list.empty())

@@ -4,6 +4,7 @@
 // description and needs no code in a front end.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -39,6 +40,12 @@ struct PageChoice {
   std::vector<Value> values;
   std::string help;
   std::string list = {};  // the drop-down list; empty when the values are radio buttons
+  // Whether the choice only says how the result is written ("Result as"): changing it redraws
+  // the result instead of emptying it.
+  bool redraws = false;
+  // The value the page starts with: the list's item selected when the window opens, and the one
+  // a press reads when the list shows none of its items.
+  size_t initial = 0;
 };
 
 // A control the page shows, with its name in --json and batch answers. An input field is named by
@@ -69,9 +76,10 @@ struct PageDescription {
   // page's initial choice), the sentence that says why, or "" when they go together. Null when
   // every combination is fine.
   std::string (*check_choices)(const std::map<std::string, std::string>& chosen) = nullptr;
-  // Whether a user's edit of one of the page's input fields clears the fields the page writes
-  // (WrittenFields), so that no result stands beside inputs it was not computed from. Off: the
-  // page's results stay until its next press.
+  // Whether a user's edit of one of the page's input fields, or a change of one of its choices
+  // (but those that redraw), clears the fields the page writes (WrittenFields), so that no result
+  // stands beside inputs it was not computed from. Off: the page's results stay until its next
+  // press.
   bool edits_clear_results = false;
 };
 
@@ -81,6 +89,10 @@ std::string ShownName(const PageDescription& page, const PageShown& shown);
 
 // The controls the page writes: those it shows with a name that are not input fields.
 std::vector<std::string> WrittenFields(const PageDescription& page);
+
+// The controls a user changes to give the page its inputs: the input fields, then each choice's
+// list or radio buttons, but the choices that only redraw.
+std::vector<std::string> InputControls(const PageDescription& page);
 
 // Whether the controls show `value` of `choice`: its radio button checked, or the list's item of
 // the value's text selected.

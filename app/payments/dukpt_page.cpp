@@ -190,13 +190,13 @@ PageDescription DukptPageDescription() {
   std::vector<PageChoice::Value> usages, types;
   for (const UsageItem& u : kUsages) usages.push_back({u.word, u.item});
   for (const TypeItem& t : kTypes) types.push_back({t.word, t.item});
-  page.choices = {
-      {"key-usage", usages, "AES only: the working key's usage", kUsage},
-      {"key-type", types, "AES only: the working key's type (no stronger than the BDK)", kType},
-      {"direction",
-       {{kRequest, kRequest}, {kResponse, kResponse}},
-       "the data or MAC key: the device's request or the host's response",
-       kDirection}};
+  page.choices = {{"key-usage", usages, "AES only: the working key's usage", kUsage},
+                  {"key-type", types, "AES only: the working key's type (no stronger than the BDK)",
+                   kType, false, 2},
+                  {"direction",
+                   {{kRequest, kRequest}, {kResponse, kResponse}},
+                   "the data or MAC key: the device's request or the host's response",
+                   kDirection}};
   page.shown = {kBdk,
                 kInitialKey,
                 {kInitialKeyKcv, "initial-key-kcv"},

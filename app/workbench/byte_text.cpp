@@ -40,9 +40,7 @@ std::string NotAMessageAt(std::string_view what, std::string_view character, siz
 }
 
 ByteFormat ByteFormatNamed(std::string_view item) {
-  if (item == "text") return ByteFormat::kText;
-  if (item == "Base64") return ByteFormat::kBase64;
-  return ByteFormat::kHex;
+  return kByteFormats.WithItem(item).format;
 }
 
 std::string CountBytes(size_t count) {

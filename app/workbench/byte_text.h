@@ -7,12 +7,25 @@
 #include <string_view>
 #include <vector>
 
+#include "app/choice_rows.h"
+
 namespace tobri {
 
 enum class ByteFormat { kHex, kText, kBase64 };
 
-// The items of a format drop-down list, in the order of ByteFormat.
-inline constexpr const char* kByteFormatItems = "hex|text|Base64";
+// A format drop-down list: what it shows, what the command line writes, what it means.
+struct ByteFormatRow {
+  const char* item;
+  const char* value;
+  ByteFormat format;
+};
+inline constexpr ByteFormatRow kByteFormatTable[] = {
+    {"hex", "hex", ByteFormat::kHex},
+    {"text", "text", ByteFormat::kText},
+    {"Base64", "base64", ByteFormat::kBase64},
+};
+inline constexpr ChoiceRows<ByteFormatRow> kByteFormats{kByteFormatTable};
+
 ByteFormat ByteFormatNamed(std::string_view item);  // an unknown item reads as hex
 
 struct ReadBytes {

@@ -12,7 +12,22 @@ namespace {
 constexpr char kFrom[] = "convertfrom", kTo[] = "convertto", kData[] = "convertdata",
                kResult[] = "convertresult", kConvert[] = "ButtonConvert",
                kSwap[] = "ButtonConvSwap";
-constexpr char kDecimal[] = "decimal";
+
+// The byte formats, and decimal: an unsigned number, big-endian.
+struct FormatItem {
+  const char* item;
+  const char* value;
+  ByteFormat format;
+  bool decimal;
+};
+constexpr FormatItem kFormatTable[] = {
+    {"hex", "hex", ByteFormat::kHex, false},
+    {"text", "text", ByteFormat::kText, false},
+    {"Base64", "base64", ByteFormat::kBase64, false},
+    {"decimal", "decimal", ByteFormat::kHex, true},
+};
+constexpr ChoiceRows<FormatItem> kFromFormats{kFormatTable};
+constexpr ChoiceRows<FormatItem> kToFormats{kFormatTable, 3};  // decimal at first
 
 struct Mpz {
   Mpz() { mpz_init(value); }
@@ -80,16 +95,14 @@ void ConvertPage::Register(HandlerTable& handlers) {
 }
 
 PageDescription ConvertPageDescription() {
-  const std::vector<PageChoice::Value> formats = {
-      {"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}, {kDecimal, kDecimal}};
   PageDescription page = {
       "convert",
       "Convert bytes or an unsigned number between hex, text, Base64 and decimal",
       "TabConvert",
       {{"", {kConvert}, kResult}},
       {{"data", kData, "the data, in the format --from names"}},
-      {{"from", formats, "what the data is written in", kFrom},
-       {"to", formats, "what to write the result in", kTo}},
+      {kFromFormats.Choice("from", "what the data is written in", kFrom),
+       kToFormats.Choice("to", "what to write the result in", kTo)},
       {kData, {kResult, "result"}},
       {kSwap}};
   page.edits_clear_results = true;
@@ -97,17 +110,17 @@ PageDescription ConvertPageDescription() {
 }
 
 void ConvertPage::Convert() {
-  const std::string from = from_.Text(), to = to_.Text();
+  const FormatItem& from = kFromFormats.Selected(from_);
+  const FormatItem& to = kToFormats.Selected(to_);
   const std::string data = data_.Text();
-  const ReadBytes read =
-      from == kDecimal ? ReadDecimal(data) : ReadBytesAs(ByteFormatNamed(from), data, "Data");
+  const ReadBytes read = from.decimal ? ReadDecimal(data) : ReadBytesAs(from.format, data, "Data");
   if (!read.ok()) {
     result_.SetText("");
     dialogs_.MessageDlg(read.error, vcl::TMsgDlgType::mtInformation);
     return;
   }
   const WrittenText written =
-      to == kDecimal ? WriteDecimal(read.bytes) : WriteBytesAs(ByteFormatNamed(to), read.bytes);
+      to.decimal ? WriteDecimal(read.bytes) : WriteBytesAs(to.format, read.bytes);
   if (!written.ok()) {
     result_.SetText("");
     dialogs_.MessageDlg(written.error, vcl::TMsgDlgType::mtInformation);

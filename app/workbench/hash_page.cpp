@@ -20,7 +20,7 @@ struct AlgorithmItem {
 };
 
 // clang-format off
-static const AlgorithmItem kAlgorithms[] = {
+constexpr AlgorithmItem kAlgorithmTable[] = {
     {"MD5",         "md5",        DigestAlgorithm::kMd5},
     {"SHA-1",       "sha1",       DigestAlgorithm::kSha1},
     {"SHA-224",     "sha224",     DigestAlgorithm::kSha224},
@@ -35,6 +35,7 @@ static const AlgorithmItem kAlgorithms[] = {
     {"SHA3-512",    "sha3-512",   DigestAlgorithm::kSha3_512},
 };
 // clang-format on
+constexpr ChoiceRows<AlgorithmItem> kAlgorithms{kAlgorithmTable, 3};  // SHA-256 at first
 
 }  // namespace
 
@@ -50,34 +51,28 @@ void HashPage::Register(HandlerTable& handlers) {
 }
 
 PageDescription HashPageDescription() {
-  std::vector<PageChoice::Value> algorithms;
-  for (const AlgorithmItem& entry : kAlgorithms) algorithms.push_back({entry.value, entry.item});
   PageDescription page = {
       "hash",
       "Message digest (MD5, SHA-1, SHA-2, SHA-3) of up to 64 MiB",
       "TabHash",
       {{"", {kHash}, kDigest}},
       {{"data", kData, "the message, in the format --data-format names"}},
-      {{"algorithm", algorithms, "the digest (the window's initial choice: sha256)", kAlgorithm},
-       {"data-format",
-        {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}},
-        "how the data is written: hex (the default), text (UTF-8, line breaks as LF) or "
-        "base64",
-        kFormat}},
+      {kAlgorithms.Choice("algorithm", "the digest (the window's initial choice: sha256)",
+                          kAlgorithm),
+       kByteFormats.Choice("data-format",
+                           "how the data is written: hex (the default), text (UTF-8, line "
+                           "breaks as LF) or base64",
+                           kFormat)},
       {kData, {kDigest, "digest"}}};
   page.edits_clear_results = true;
   return page;
 }
 
 void HashPage::Hash() {
-  const std::string item = algorithm_.Text();
-  const AlgorithmItem* chosen = &kAlgorithms[3];
-  for (const AlgorithmItem& entry : kAlgorithms)
-    if (item == entry.item) chosen = &entry;
-
   // Read and hashed a piece at a time: the data may be a file of 64 MiB, given as text.
-  ByteReader reader(ByteFormatNamed(format_.Text()), "Data");
-  DigestStream stream(chosen->algorithm);
+  const DigestAlgorithm algorithm = kAlgorithms.Selected(algorithm_).algorithm;
+  ByteReader reader(kByteFormats.Selected(format_).format, "Data");
+  DigestStream stream(algorithm);
   size_t count = 0;
   auto hash = [&](std::span<const uint8_t> bytes) {
     count += bytes.size();
@@ -101,12 +96,12 @@ void HashPage::Hash() {
   uint8_t digest[MaxDigestBytes];
   if (!stream.Finish(digest)) {
     digest_.SetText("");
-    dialogs_.MessageDlg(std::string(DescribeDigest(chosen->algorithm).name) +
+    dialogs_.MessageDlg(std::string(DescribeDigest(algorithm).name) +
                             " is not available from the crypto library on this system.",
                         vcl::TMsgDlgType::mtError);
     return;
   }
-  const size_t length = DescribeDigest(chosen->algorithm).digest_bytes;
+  const size_t length = DescribeDigest(algorithm).digest_bytes;
   digest_.SetText(WriteBytesAs(ByteFormat::kHex, {digest, digest + length}).text);
 }
 

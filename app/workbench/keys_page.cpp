@@ -24,23 +24,38 @@ constexpr const char* kComponentValues[MaxKeyComponents] = {"keyscomp1kcv", "key
                                                             "keyscomp3kcv"};
 constexpr char kCheckValueButton[] = "ButtonKeysKcv", kParityButton[] = "ButtonKeysParity",
                kFixButton[] = "ButtonKeysFix", kCombineButton[] = "ButtonKeysCombine";
-constexpr char kDesFamily[] = "DES/3DES", kAesFamily[] = "AES";
+
+struct FamilyItem {
+  const char* item;
+  const char* value;
+  bool aes;
+};
+constexpr FamilyItem kFamilyTable[] = {{"DES/3DES", "des", false}, {"AES", "aes", true}};
+constexpr ChoiceRows<FamilyItem> kFamilies{kFamilyTable};
+
 // The combined key as the XOR gives it, or with every byte's parity made odd.
-constexpr char kKeepParity[] = "keep (XOR)", kOddParity[] = "set odd";
+struct ParityItem {
+  const char* item;
+  const char* value;
+  bool make_odd;
+};
+constexpr ParityItem kParityTable[] = {{"keep (XOR)", "keep", false}, {"set odd", "odd", true}};
+constexpr ChoiceRows<ParityItem> kParities{kParityTable};
 
 // Each method with the number of bytes its users are used to seeing: three for the classic
 // zero-block and GlobalPlatform values, five for CMAC as X9.24-1:2017 asks.
 struct Method {
   const char* item;
-  const char* word;  // on the command line
+  const char* value;
   CheckValueMethod method;
   size_t shown;
 };
-constexpr Method kMethods[] = {
+constexpr Method kMethodTable[] = {
     {"zero block", "zeros", CheckValueMethod::kZeroBlock, 3},
     {"CMAC", "cmac", CheckValueMethod::kCmac, 5},
     {"ones", "ones", CheckValueMethod::kOnes, 3},
 };
+constexpr ChoiceRows<Method> kMethods{kMethodTable};
 
 constexpr size_t kDesKeyLengths[] = {8, 16, 24};
 
@@ -77,13 +92,11 @@ struct CheckSettings {
 CheckSettings ReadCheckSettings(const vcl::TComboBox& family, const vcl::TComboBox& method,
                                 const vcl::TEdit& length) {
   CheckSettings settings;
-  settings.aes = family.Text() == kAesFamily;
-  const Method* chosen = &kMethods[0];
-  for (const Method& m : kMethods)
-    if (method.Text() == m.item) chosen = &m;
-  settings.method = chosen->method;
+  settings.aes = kFamilies.Selected(family).aes;
+  const Method& chosen = kMethods.Selected(method);
+  settings.method = chosen.method;
   const size_t block = settings.aes ? AesCipher.block_bytes : DesCipher.block_bytes;
-  const ReadLength shown = ReadShownLength(length.Text(), "Bytes shown", chosen->shown, block);
+  const ReadLength shown = ReadShownLength(length.Text(), "Bytes shown", chosen.shown, block);
   settings.shown = shown.count;
   settings.error = shown.error;
   return settings;
@@ -172,8 +185,6 @@ void KeysPage::Register(HandlerTable& handlers) {
 }
 
 PageDescription KeysPageDescription() {
-  std::vector<PageChoice::Value> methods;
-  for (const Method& m : kMethods) methods.push_back({m.word, m.item});
   const std::string component_help = "a key component (2 or 3 of one length, in order)";
   PageDescription page = {
       "keys",
@@ -188,12 +199,12 @@ PageDescription KeysPageDescription() {
        {"component", kComponents[0], component_help},
        {"component", kComponents[1], component_help},
        {"component", kComponents[2], component_help}},
-      {{"family", {{"des", kDesFamily}, {"aes", kAesFamily}}, "the cipher of the key", kFamily},
-       {"method", methods, "how the check value is computed", kMethod},
-       {"combined-parity",
-        {{"keep", kKeepParity}, {"odd", kOddParity}},
-        "the combined key as the XOR gives it (keep), or with odd parity set (DES and 3DES)",
-        kMakeParity}},
+      {kFamilies.Choice("family", "the cipher of the key", kFamily),
+       kMethods.Choice("method", "how the check value is computed", kMethod),
+       kParities.Choice(
+           "combined-parity",
+           "the combined key as the XOR gives it (keep), or with odd parity set (DES and 3DES)",
+           kMakeParity)},
       {kKey,
        kLength,
        {kCheckValue, "kcv"},
@@ -283,7 +294,7 @@ void KeysPage::Combine() {
     }
     if (error.empty() && !part.bytes.empty()) parts.push_back(std::move(part));
   }
-  const bool make_odd = make_parity_.Text() == kOddParity;
+  const bool make_odd = kParities.Selected(make_parity_).make_odd;
   if (error.empty() && make_odd && settings.aes)
     error = "Odd parity is set on DES and 3DES keys only; AES keys have no parity bits.";
   if (!error.empty()) {

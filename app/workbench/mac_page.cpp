@@ -15,40 +15,59 @@ constexpr char kAlgorithm[] = "macalgorithm", kCipher[] = "maccipher", kHash[] =
                kLength[] = "maclength", kData[] = "macdata", kResult[] = "macresult",
                kExpected[] = "macexpected", kVerdict[] = "macverdict";
 constexpr char kComputeButton[] = "ButtonMacCompute", kVerifyButton[] = "ButtonMacVerify";
-constexpr char kCbcMac[] = "CBC-MAC", kRetail[] = "retail MAC", kCmac[] = "CMAC", kHmac[] = "HMAC";
-constexpr char kMethod2[] = "method 2";
 constexpr char kMatch[] = "match", kNoMatch[] = "no match";
+
+enum class MacKind { kCbcMac, kRetail, kCmac, kHmac };
+struct AlgorithmItem {
+  const char* item;
+  const char* value;
+  MacKind kind;
+};
+constexpr AlgorithmItem kAlgorithmTable[] = {
+    {"CBC-MAC", "cbc-mac", MacKind::kCbcMac},
+    {"retail MAC", "retail", MacKind::kRetail},
+    {"CMAC", "cmac", MacKind::kCmac},
+    {"HMAC", "hmac", MacKind::kHmac},
+};
+constexpr ChoiceRows<AlgorithmItem> kAlgorithms{kAlgorithmTable};
 
 struct CipherItem {
   const char* item;
-  const char* word;
-  const BlockCipher& cipher;
+  const char* value;
+  const BlockCipher* cipher;
 };
-const CipherItem kCiphers[] = {
-    {"DES", "des", DesCipher},
-    {"3DES", "3des", TripleDesCipher},
-    {"AES", "aes", AesCipher},
+constexpr CipherItem kCipherTable[] = {
+    {"DES", "des", &DesCipher},
+    {"3DES", "3des", &TripleDesCipher},
+    {"AES", "aes", &AesCipher},
 };
+constexpr ChoiceRows<CipherItem> kCiphers{kCipherTable, 2};  // AES at first
 
 struct HashItem {
   const char* item;
-  const char* word;
+  const char* value;
   DigestAlgorithm algorithm;
 };
-constexpr HashItem kHashes[] = {
+constexpr HashItem kHashTable[] = {
     {"SHA-1", "sha1", DigestAlgorithm::kSha1},
     {"SHA-224", "sha224", DigestAlgorithm::kSha224},
     {"SHA-256", "sha256", DigestAlgorithm::kSha256},
     {"SHA-384", "sha384", DigestAlgorithm::kSha384},
     {"SHA-512", "sha512", DigestAlgorithm::kSha512},
 };
+constexpr ChoiceRows<HashItem> kHashes{kHashTable, 2};  // SHA-256 at first
 
-template <class Item, size_t N>
-const Item& Chosen(const Item (&items)[N], const vcl::TComboBox& list) {
-  for (const Item& item : items)
-    if (list.Text() == item.item) return item;
-  return items[0];
-}
+// ISO/IEC 9797-1 padding methods 1 (zeros) and 2 (80, then zeros).
+struct PaddingItem {
+  const char* item;
+  const char* value;
+  Padding padding;
+};
+constexpr PaddingItem kPaddingTable[] = {
+    {"method 1", "1", Padding::kZeros},
+    {"method 2", "2", Padding::kIso9797Method2},
+};
+constexpr ChoiceRows<PaddingItem> kPaddings{kPaddingTable};
 
 std::string WrongKeyLength(size_t bytes, const std::string& takes) {
   return "The key has " + CountBytes(bytes) + "; " + takes + ".";
@@ -57,9 +76,9 @@ std::string WrongKeyLength(size_t bytes, const std::string& takes) {
 // A block-cipher key checked against the cipher's lengths and prepared.
 std::string PrepareKey(const CipherItem& chosen, const std::vector<uint8_t>& key,
                        CipherSchedule& schedule) {
-  if (!chosen.cipher.prepare_key(key.data(), key.size(), schedule))
+  if (!chosen.cipher->prepare_key(key.data(), key.size(), schedule))
     return WrongKeyLength(
-        key.size(), std::string(chosen.item) + " takes " + JoinLengths(chosen.cipher.key_lengths));
+        key.size(), std::string(chosen.item) + " takes " + JoinLengths(chosen.cipher->key_lengths));
   return "";
 }
 
@@ -101,16 +120,13 @@ void MacPage::Register(HandlerTable& handlers) {
 // The retail MAC is single DES by definition and HMAC pads nothing; only HMAC has a hash, and
 // CMAC pads in its own way.
 void MacPage::EnableLists() {
-  const std::string algorithm = algorithm_.Text();
-  cipher_.SetEnabled(algorithm == kCbcMac || algorithm == kCmac);
-  hash_.SetEnabled(algorithm == kHmac);
-  padding_.SetEnabled(algorithm == kCbcMac || algorithm == kRetail);
+  const MacKind kind = kAlgorithms.Selected(algorithm_).kind;
+  cipher_.SetEnabled(kind == MacKind::kCbcMac || kind == MacKind::kCmac);
+  hash_.SetEnabled(kind == MacKind::kHmac);
+  padding_.SetEnabled(kind == MacKind::kCbcMac || kind == MacKind::kRetail);
 }
 
 PageDescription MacPageDescription() {
-  std::vector<PageChoice::Value> ciphers, hashes;
-  for (const CipherItem& c : kCiphers) ciphers.push_back({c.word, c.item});
-  for (const HashItem& h : kHashes) hashes.push_back({h.word, h.item});
   PageDescription page = {
       "mac",
       "MACs: CBC-MAC, the retail MAC, CMAC and HMAC, computed or verified",
@@ -120,20 +136,12 @@ PageDescription MacPageDescription() {
        {"length", kLength, "the MAC's bytes shown (the whole MAC when not given)"},
        {"data", kData, "the data, in the format --data-format names"},
        {"mac", kExpected, "the MAC to verify, in hex"}},
-      {{"algorithm",
-        {{"cbc-mac", kCbcMac}, {"retail", kRetail}, {"cmac", kCmac}, {"hmac", kHmac}},
-        "the MAC algorithm",
-        kAlgorithm},
-       {"cipher", ciphers, "the block cipher of CBC-MAC and CMAC", kCipher},
-       {"hash", hashes, "the hash of HMAC", kHash},
-       {"padding",
-        {{"1", "method 1"}, {"2", kMethod2}},
-        "ISO/IEC 9797-1 padding of CBC-MAC and the retail MAC",
-        kPadding},
-       {"data-format",
-        {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}},
-        "what the data is written in",
-        kFormat}},
+      {kAlgorithms.Choice("algorithm", "the MAC algorithm", kAlgorithm),
+       kCiphers.Choice("cipher", "the block cipher of CBC-MAC and CMAC", kCipher),
+       kHashes.Choice("hash", "the hash of HMAC", kHash),
+       kPaddings.Choice("padding", "ISO/IEC 9797-1 padding of CBC-MAC and the retail MAC",
+                        kPadding),
+       kByteFormats.Choice("data-format", "what the data is written in", kFormat)},
       {kKey, kLength, kData, {kResult, "result"}, kExpected, {kVerdict, "verdict"}}};
   page.edits_clear_results = true;
   return page;
@@ -142,19 +150,19 @@ PageDescription MacPageDescription() {
 std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {
   const ReadBytes key = ReadHex(key_.Text(), "Key");
   if (!key.ok()) return key.error;
-  const ReadBytes data = ReadBytesAs(ByteFormatNamed(format_.Text()), data_.Text(), "Data");
+  const ReadBytes data = ReadBytesAs(kByteFormats.Selected(format_).format, data_.Text(), "Data");
   if (!data.ok()) return data.error;
-  const std::string algorithm = algorithm_.Text();
-  if (algorithm == kHmac) {
-    const DigestAlgorithm hash = Chosen(kHashes, hash_).algorithm;
+  const MacKind kind = kAlgorithms.Selected(algorithm_).kind;
+  if (kind == MacKind::kHmac) {
+    const DigestAlgorithm hash = kHashes.Selected(hash_).algorithm;
     mac.resize(DescribeDigest(hash).digest_bytes);
     if (!ComputeHmac(hash, key.bytes.data(), key.bytes.size(), data.bytes.data(), data.bytes.size(),
                      mac.data()))
       return "The hash could not be computed.";
     return "";
   }
-  const Padding padding = padding_.Text() == kMethod2 ? Padding::kIso9797Method2 : Padding::kZeros;
-  if (algorithm == kRetail) {
+  const Padding padding = kPaddings.Selected(padding_).padding;
+  if (kind == MacKind::kRetail) {
     // Single DES by definition, whatever the cipher list says.
     if (key.bytes.size() != RetailMacKeyBytes)
       return WrongKeyLength(key.bytes.size(), "the retail MAC takes 16 (K then K')");
@@ -162,16 +170,16 @@ std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {
     RetailMac(key.bytes.data(), padding, data.bytes.data(), data.bytes.size(), mac.data());
     return "";
   }
-  const CipherItem& chosen = Chosen(kCiphers, cipher_);
-  if (algorithm == kCmac && &chosen.cipher == &DesCipher)
+  const CipherItem& chosen = kCiphers.Selected(cipher_);
+  if (kind == MacKind::kCmac && chosen.cipher == &DesCipher)
     return "CMAC is offered with AES and 3DES; choose one of them instead of DES.";
   CipherSchedule schedule;
   if (std::string error = PrepareKey(chosen, key.bytes, schedule); !error.empty()) return error;
-  mac.resize(chosen.cipher.block_bytes);
-  if (algorithm == kCmac)
-    Cmac(chosen.cipher, schedule, data.bytes.data(), data.bytes.size(), mac.data());
+  mac.resize(chosen.cipher->block_bytes);
+  if (kind == MacKind::kCmac)
+    Cmac(*chosen.cipher, schedule, data.bytes.data(), data.bytes.size(), mac.data());
   else
-    CbcMac(chosen.cipher, schedule, padding, data.bytes.data(), data.bytes.size(), mac.data());
+    CbcMac(*chosen.cipher, schedule, padding, data.bytes.data(), data.bytes.size(), mac.data());
   return "";
 }
 

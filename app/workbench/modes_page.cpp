@@ -26,57 +26,39 @@ struct CipherItem {
   const char* value;
   const BlockCipher* cipher;
 };
-const CipherItem kCiphers[] = {
+constexpr CipherItem kCipherTable[] = {
     {"DES", "des", &DesCipher},
     {"3DES", "3des", &TripleDesCipher},
     {"AES", "aes", &AesCipher},
     {"IDEA", "idea", &IdeaCipher},
     {"CAST-128", "cast128", &Cast128Cipher},
 };
+constexpr ChoiceRows<CipherItem> kCiphers{kCipherTable, 2};  // AES at first
 
 struct ModeItem {
   const char* item;
   const char* value;
   CipherMode mode;
 };
-const ModeItem kModes[] = {
+constexpr ModeItem kModeTable[] = {
     {"ECB", "ecb", CipherMode::kEcb}, {"CBC", "cbc", CipherMode::kCbc},
     {"CFB", "cfb", CipherMode::kCfb}, {"CFB-8", "cfb8", CipherMode::kCfb8},
     {"OFB", "ofb", CipherMode::kOfb}, {"CTR", "ctr", CipherMode::kCtr},
 };
+constexpr ChoiceRows<ModeItem> kModes{kModeTable};
 
 struct PaddingItem {
   const char* item;
   const char* value;
   Padding padding;
 };
-const PaddingItem kPaddings[] = {
+constexpr PaddingItem kPaddingTable[] = {
     {"none", "none", Padding::kNone},
     {"PKCS#7", "pkcs7", Padding::kPkcs7},
     {"zeros", "zeros", Padding::kZeros},
     {"ISO 7816-4", "iso7816", Padding::kIso9797Method2},
 };
-
-// Built when asked for: descriptions are also read while other files' statics are initialised.
-std::vector<PageChoice::Value> FormatValues() {
-  return {{"hex", "hex"}, {"text", "text"}, {"base64", "Base64"}};
-}
-
-// The row whose drop-down item (or command-line value) is `text`; the first row when none is,
-// which is what an empty list shows.
-template <class Row>
-const Row& RowNamed(std::span<const Row> rows, const std::string& text, bool by_value) {
-  for (const Row& row : rows)
-    if (text == (by_value ? row.value : row.item)) return row;
-  return rows.front();
-}
-
-template <class Row>
-std::vector<PageChoice::Value> ChoiceValues(std::span<const Row> rows) {
-  std::vector<PageChoice::Value> values;
-  for (const Row& row : rows) values.push_back({row.value, row.item});
-  return values;
-}
+constexpr ChoiceRows<PaddingItem> kPaddings{kPaddingTable};
 
 // Padding belongs to the modes that take whole blocks; the others take data of any length.
 std::string PaddingClash(const ModeItem& mode, const PaddingItem& padding) {
@@ -85,13 +67,30 @@ std::string PaddingClash(const ModeItem& mode, const PaddingItem& padding) {
          padding.item + " is for ECB and CBC.";
 }
 
+// An option left out keeps the initial row, which WithValue gives for "".
 std::string CheckChosenValues(const std::map<std::string, std::string>& chosen) {
-  auto value_of = [&chosen](const char* option, const char* initial) {
+  auto value_of = [&chosen](const char* option) {
     const auto found = chosen.find(option);
-    return found == chosen.end() ? std::string(initial) : found->second;
+    return found == chosen.end() ? std::string() : found->second;
   };
-  return PaddingClash(RowNamed<ModeItem>(kModes, value_of("mode", "ecb"), true),
-                      RowNamed<PaddingItem>(kPaddings, value_of("padding", "none"), true));
+  return PaddingClash(kModes.WithValue(value_of("mode")), kPaddings.WithValue(value_of("padding")));
+}
+
+// "key 16, IV 8 (zeros), data 13": the bytes of each input that reads; one that does not (hex
+// being typed) is left out until it does.
+std::string InputCounts(const ReadBytes& key, const ModeItem& mode, const ReadBytes& iv,
+                        size_t block, const ReadBytes& data) {
+  std::vector<std::string> parts;
+  if (key.ok()) parts.push_back("key " + std::to_string(key.bytes.size()));
+  if (!ModeTakesIv(mode.mode))
+    parts.push_back("IV none");
+  else if (iv.ok())
+    parts.push_back(iv.bytes.empty() ? "IV " + std::to_string(block) + " (zeros)"
+                                     : "IV " + std::to_string(iv.bytes.size()));
+  if (data.ok()) parts.push_back("data " + std::to_string(data.bytes.size()));
+  std::string counts;
+  for (const std::string& part : parts) counts += (counts.empty() ? "" : ", ") + part;
+  return counts;
 }
 
 std::string HexOf(uint8_t byte) {
@@ -148,9 +147,14 @@ void ModesPage::Register(HandlerTable& handlers) {
   handlers.Add(kMode, [this] { CheckChoices(); });
   handlers.Add(kPadding, [this] { CheckChoices(); });
   handlers.Add(kResultFormat, [this] { Redraw(); });
+  for (const char* input : {kCipher, kMode, kPadding, kKey, kIv, kDataFormat, kData})
+    handlers.AddEdit(input, [this] { ShowInputs(); });
 }
 
 PageDescription ModesPageDescription() {
+  PageChoice result_format =
+      kByteFormats.Choice("result-format", "what to write the result in", kResultFormat);
+  result_format.redraws = true;  // the result on show is written again, not emptied
   PageDescription page = {
       "modes",
       "Encrypt or decrypt a whole message with DES, 3DES, AES, IDEA or CAST-128 in a mode "
@@ -162,12 +166,13 @@ PageDescription ModesPageDescription() {
         "AES-128/192/256, CAST-128 5 to 16 bytes)"},
        {"iv", kIv, "the IV in hex, one block; empty means zeros; ECB takes none"},
        {"data", kData, "the data, in the format --data-format names"}},
-      {{"cipher", ChoiceValues<CipherItem>(kCiphers), "the block cipher", kCipher},
-       {"mode", ChoiceValues<ModeItem>(kModes), "the mode of operation", kMode},
-       {"padding", ChoiceValues<PaddingItem>(kPaddings),
-        "the padding, for ECB and CBC only (iso7816: one 80 byte, then zeros)", kPadding},
-       {"data-format", FormatValues(), "what the data is written in", kDataFormat},
-       {"result-format", FormatValues(), "what to write the result in", kResultFormat}},
+      {kCiphers.Choice("cipher", "the block cipher", kCipher),
+       kModes.Choice("mode", "the mode of operation", kMode),
+       kPaddings.Choice("padding",
+                        "the padding, for ECB and CBC only (iso7816: one 80 byte, then zeros)",
+                        kPadding),
+       kByteFormats.Choice("data-format", "what the data is written in", kDataFormat),
+       result_format},
       {kKey, kIv, kData, {kVariant, "variant"}, {kCounts, "byte-counts"}, {kResult, "result"}},
       {},
       CheckChosenValues};
@@ -177,15 +182,14 @@ PageDescription ModesPageDescription() {
 
 // A padding picked for a mode that takes none is said at once, before a press refuses it.
 void ModesPage::CheckChoices() {
-  const std::string clash = PaddingClash(RowNamed<ModeItem>(kModes, mode_.Text(), false),
-                                         RowNamed<PaddingItem>(kPaddings, padding_.Text(), false));
+  const std::string clash = PaddingClash(kModes.Selected(mode_), kPaddings.Selected(padding_));
   if (!clash.empty()) dialogs_.MessageDlg(clash, vcl::TMsgDlgType::mtInformation);
 }
 
 void ModesPage::Crypt(CipherDirection direction) {
-  const CipherItem& cipher_item = RowNamed<CipherItem>(kCiphers, cipher_.Text(), false);
-  const ModeItem& mode = RowNamed<ModeItem>(kModes, mode_.Text(), false);
-  const PaddingItem& padding = RowNamed<PaddingItem>(kPaddings, padding_.Text(), false);
+  const CipherItem& cipher_item = kCiphers.Selected(cipher_);
+  const ModeItem& mode = kModes.Selected(mode_);
+  const PaddingItem& padding = kPaddings.Selected(padding_);
   const BlockCipher& cipher = *cipher_item.cipher;
   const size_t block = cipher.block_bytes;
   auto refuse = [this](const std::string& message) { Refuse(message); };
@@ -204,14 +208,14 @@ void ModesPage::Crypt(CipherDirection direction) {
   if (!iv.bytes.empty() && iv.bytes.size() != block)
     return refuse("The IV has " + CountBytes(iv.bytes.size()) + "; " + cipher_item.item +
                   " takes one block of " + CountBytes(block) + ", or none for zeros.");
-  ReadBytes data = ReadBytesAs(ByteFormatNamed(data_format_.Text()), data_.Text(), "Data");
+  ReadBytes data = ReadBytesAs(kByteFormats.Selected(data_format_).format, data_.Text(), "Data");
   if (!data.ok()) return refuse(data.error);
   std::vector<uint8_t>& bytes = data.bytes;
   if (bytes.size() > kMaxModesDataBytes)
     return refuse("The data has " + CountBytes(bytes.size()) + "; at most " +
                   CountBytes(kMaxModesDataBytes) + " (1 MiB) are taken.");
 
-  const size_t data_bytes = bytes.size();
+  const std::string input_counts = InputCounts(key, mode, iv, block, data);
   const bool whole_blocks = ModeTakesWholeBlocks(mode.mode);
   const std::string blocks_text = "whole " + std::to_string(block) + "-byte blocks";
   if (direction == kEncrypt && whole_blocks) {
@@ -248,21 +252,31 @@ void ModesPage::Crypt(CipherDirection direction) {
     else
       bad_padding = BadPaddingMessage(padding, found, bytes);
   }
-  const WrittenText written = WriteBytesAs(ByteFormatNamed(result_format_.Text()), bytes);
+  const WrittenText written = WriteBytesAs(kByteFormats.Selected(result_format_).format, bytes);
   if (!written.ok())
     return refuse(bad_padding.empty() ? written.error : bad_padding + " " + written.error);
   result_.SetText(written.text);
   variant_.SetText(KeyVariant(cipher, key.bytes.size()));
-  last_counts_ = "key " + std::to_string(key.bytes.size()) + ", " +
-                 (!ModeTakesIv(mode.mode) ? std::string("IV none")
-                  : iv.bytes.empty()      ? "IV " + std::to_string(block) + " (zeros)"
-                                          : "IV " + std::to_string(iv.bytes.size())) +
-                 ", data " + std::to_string(data_bytes) + ", result " +
-                 std::to_string(bytes.size());
+  last_counts_ = input_counts + ", result " + std::to_string(bytes.size());
   counts_.SetText(last_counts_);
   last_result_ = std::move(bytes);
   // The decrypted blocks stay, padding and all; the message says what is wrong with it.
   if (!bad_padding.empty()) dialogs_.MessageDlg(bad_padding, vcl::TMsgDlgType::mtInformation);
+}
+
+// As the user types or chooses: the variant the key selects, when the cipher takes its length,
+// and the bytes of each input. The edit has emptied the result; nothing is left to redraw.
+void ModesPage::ShowInputs() {
+  last_result_.clear();
+  last_counts_.clear();
+  const BlockCipher& cipher = *kCiphers.Selected(cipher_).cipher;
+  const ReadBytes key = ReadHex(key_.Text(), "Key");
+  const bool takes_key = key.ok() && AcceptsKeyLength(cipher, key.bytes.size());
+  variant_.SetText(takes_key ? KeyVariant(cipher, key.bytes.size()) : "");
+  const ReadBytes data =
+      ReadBytesAs(kByteFormats.Selected(data_format_).format, data_.Text(), "Data");
+  counts_.SetText(InputCounts(key, kModes.Selected(mode_), ReadHex(iv_.Text(), "IV"),
+                              cipher.block_bytes, data));
 }
 
 // A refused press leaves no result of an earlier one, nor what produced it.
@@ -279,7 +293,8 @@ void ModesPage::Refuse(const std::string& message) {
 // the key, IV or data empties it with the result.
 void ModesPage::Redraw() {
   if (last_counts_.empty() || counts_.Text() != last_counts_) return;
-  const WrittenText written = WriteBytesAs(ByteFormatNamed(result_format_.Text()), last_result_);
+  const WrittenText written =
+      WriteBytesAs(kByteFormats.Selected(result_format_).format, last_result_);
   if (!written.ok()) {
     // The bytes are kept: choosing hex or Base64 again shows them.
     result_.SetText("");

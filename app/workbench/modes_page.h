@@ -29,6 +29,7 @@ class ModesPage {
  private:
   void Crypt(CipherDirection direction);
   void CheckChoices();
+  void ShowInputs();
   // The last result again, in the format now chosen, while the page still shows it.
   void Redraw();
   void Refuse(const std::string& message);
@@ -46,7 +47,7 @@ class ModesPage {
   vcl::TEdit& counts_;
   vcl::TDialogs& dialogs_;
   // The bytes of the last result and the counts written with them: an edit or a refusal empties
-  // the counts, and then there is nothing to redraw.
+  // both, and then there is nothing to redraw.
   std::vector<uint8_t> last_result_;
   std::string last_counts_;
 };

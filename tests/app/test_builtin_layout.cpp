@@ -18,10 +18,12 @@ TEST(BuiltinLayout, HasEveryFieldWithItsInitialText) {
 }
 
 // A list's items are written once, in its page's description.
+// Items and the initial item are written once, in the page's choice; the layout places the list.
 TEST(BuiltinLayout, ListsTakeTheirItemsFromThePageChoices) {
   for (const vcl::ControlSpec& raw : vcl::ParseLayout(LayoutFormText())) {
     if (raw.kind != vcl::ControlKind::kCombo) continue;
     EXPECT_EQ(raw.text, "") << raw.name;
+    EXPECT_FALSE(raw.Has("selected")) << raw.name;
   }
   vcl::MemoryForm form(BuiltinLayout());
   const auto& modes = form.Controls().Get<vcl::TComboBox>("modecipher");
@@ -32,6 +34,13 @@ TEST(BuiltinLayout, ListsTakeTheirItemsFromThePageChoices) {
     EXPECT_GT(vcl::ComboItems(spec.text).size(), static_cast<size_t>(spec.IntOption("selected")))
         << spec.name;
   }
+  for (const PageDescription& page : PageDescriptions())
+    for (const PageChoice& choice : page.choices) {
+      if (choice.list.empty()) continue;
+      EXPECT_EQ(form.Controls().Get<vcl::TComboBox>(choice.list).Text(),
+                choice.values.at(choice.initial).control)
+          << choice.list;
+    }
 }
 
 }  // namespace

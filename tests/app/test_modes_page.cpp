@@ -419,6 +419,49 @@ TEST_F(ModesPageTest, SaysWhatProducedTheResult) {
   }
 }
 
+// As the fields are typed and the lists chosen, before any press: the variant the key selects
+// (none while the cipher does not take its length) and the bytes of each input that reads.
+TEST_F(ModesPageTest, ShowsTheVariantAndCountsAsTheInputsAreTyped) {
+  struct Case {
+    const char *cipher, *mode, *data_format, *key, *iv, *data, *variant, *counts;
+  };
+  const Case cases[] = {
+      {"AES", "ECB", "hex", kAesKey, "", "", "AES-128 (16 bytes)", "key 16, IV none, data 0"},
+      {"AES", "CBC", "text", "000102030405060708090A0B0C0D0E0F1011121314151617", "", "abc",
+       "AES-192 (24 bytes)", "key 24, IV 16 (zeros), data 3"},
+      {"3DES", "CFB", "Base64", "0123456789ABCDEFFEDCBA9876543210", "0001020304050607", "AAEC",
+       "3DES two-key (16 bytes)", "key 16, IV 8, data 3"},
+      // A length the cipher does not take, and hex still being typed, select no variant.
+      {"AES", "ECB", "hex", "0011223344", "", "00", "", "key 5, IV none, data 1"},
+      {"DES", "OFB", "hex", "0123456789ABCDE", "00", "0G", "", "IV 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counts);
+    for (const auto& [list, item] : {std::pair{"modecipher", c.cipher},
+                                     {"modemode", c.mode},
+                                     {"modedataformat", c.data_format}}) {
+      Choose(list, item);
+      Click(list);
+    }
+    Type("modekey", c.key);
+    Type("modeiv", c.iv);
+    Type("modedata", c.data);
+    EXPECT_EQ(Text("modevariant"), c.variant);
+    EXPECT_EQ(Text("modecounts"), c.counts);
+    EXPECT_EQ(Text("moderesult"), "");
+  }
+  EXPECT_TRUE(TakeMessages().empty());
+  // Another cipher changes the variant of the key on show at once, and empties a result.
+  Choose("AES", "ECB", "none", "0123456789ABCDEFFEDCBA9876543210", "");
+  Press("ButtonModeEncrypt", std::string(32, '0'));
+  ASSERT_NE(Text("moderesult"), "");
+  Choose("modecipher", "3DES");
+  Click("modecipher");
+  EXPECT_EQ(Text("modevariant"), "3DES two-key (16 bytes)");
+  EXPECT_EQ(Text("modecounts"), "key 16, IV none, data 16");
+  EXPECT_EQ(Text("moderesult"), "");
+}
+
 // Choosing another "Result as" shows the last result again in that form, while the page still
 // shows it; not after an edit emptied it.
 TEST_F(ModesPageTest, ResultAsRedrawsTheLastResult) {
@@ -456,10 +499,10 @@ TEST_F(ModesPageTest, ResultAsRedrawsTheLastResult) {
       std::vector<std::string>{
           "The result is not valid UTF-8 text: byte 1 of 16 is FF. Show it as hex or Base64."});
   EXPECT_EQ(result_as("hex"), std::string(32, 'F'));
-  // An edit empties the result and what produced it: nothing comes back.
+  // An edit empties the result, and the counts show the inputs alone: nothing comes back.
   Type("modekey", kAesKey);
   EXPECT_EQ(Text("moderesult"), "");
-  EXPECT_EQ(Text("modecounts"), "");
+  EXPECT_EQ(Text("modecounts"), "key 16, IV none, data 16");
   EXPECT_EQ(result_as("Base64"), "");
   EXPECT_TRUE(TakeMessages().empty());
 }

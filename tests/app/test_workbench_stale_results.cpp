@@ -1,6 +1,7 @@
 // No stale result on the Workbench: a refused press empties the fields it would have written,
 // and typing into a page's input empties the fields the page wrote from the earlier inputs. The
 // other tabs keep their results until their next press.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ struct StaleCase {
   const char* button;                // pressed twice
   std::vector<std::string> written;  // the fields the press writes
   Texts refused;                     // typed before the second press, which is refused
+  // Written fields that show the inputs as they are typed, rather than emptied by an edit.
+  std::vector<std::string> live = {};
 };
 
 const char kAesKey[] = "000102030405060708090A0B0C0D0E0F";
@@ -29,12 +32,14 @@ const StaleCase kCases[] = {
      {{"modekey", kAesKey}, {"modedata", kBlock}},
      "ButtonModeEncrypt",
      {"modevariant", "modecounts", "moderesult"},
-     {{"modekey", "0011"}}},
+     {{"modekey", "0011"}},
+     {"modevariant", "modecounts"}},
     {"modes decrypt",
      {{"modekey", kAesKey}, {"modedata", kBlock}},
      "ButtonModeDecrypt",
      {"modevariant", "modecounts", "moderesult"},
-     {{"modedata", "00112233"}}},
+     {{"modedata", "00112233"}},
+     {"modevariant", "modecounts"}},
     {"convert",
      {{"convertdata", "FF"}},
      "ButtonConvert",
@@ -104,14 +109,19 @@ TEST_P(StaleResults, TypingIntoAnInputEmptiesTheResults) {
     SCOPED_TRACE(field);
     PressGood();
     Type(field, text + "0");
-    for (const std::string& written : GetParam().written) EXPECT_EQ(Text(written), "") << written;
+    const std::vector<std::string>& live = GetParam().live;
+    for (const std::string& written : GetParam().written) {
+      if (std::find(live.begin(), live.end(), written) != live.end()) continue;
+      EXPECT_EQ(Text(written), "") << written;
+    }
     EXPECT_EQ(Text(field), text + "0");  // the field typed in keeps its text
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StaleResults, ::testing::ValuesIn(kCases), CaseName<StaleCase>);
 
-// Every field the Workbench pages write, and no input, is emptied by an edit.
+// Every field the Workbench pages write, and no input, is emptied by an edit or shows the new
+// inputs; so by a change of a choice, but the "Result as" kind that redraws.
 TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchPages) {
   for (const PageDescription& page : PageDescriptions()) {
     const std::vector<std::string> written = WrittenFields(page);
@@ -127,9 +137,19 @@ TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchPages) {
       for (const std::string& control : written)
         form_.Controls().Get<vcl::TControl>(control).SetText("stale");
       Type(field.control, "typed");
-      for (const std::string& control : written) EXPECT_EQ(Text(control), "") << control;
+      for (const std::string& control : written) EXPECT_NE(Text(control), "stale") << control;
       for (const PageField& other : page.fields)
         EXPECT_EQ(Text(other.control), other.control == field.control ? "typed" : "other input");
+    }
+    for (const PageChoice& choice : page.choices) {
+      if (choice.list.empty() || choice.redraws) continue;
+      for (const std::string& control : written)
+        form_.Controls().Get<vcl::TControl>(control).SetText("stale");
+      form_.Controls().Get<vcl::TComboBox>(choice.list).SetText(choice.values.back().control);
+      Click(choice.list);
+      TakeMessages();  // a padding the mode does not take is said at once
+      for (const std::string& control : written)
+        EXPECT_NE(Text(control), "stale") << choice.list << " " << control;
     }
   }
 }
