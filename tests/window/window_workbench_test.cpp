@@ -1,6 +1,7 @@
 // The Workbench pages on real widgets: the user's typing empties the results of the page typed
-// into (the program's writes do not), a refused press leaves no result of an earlier one, the MAC
-// page greys the lists that do not apply, and hex is fixed-width and wraps between bytes.
+// into (the program's writes do not), a refused press leaves no result of an earlier one, the
+// Modes page shows its inputs live, the MAC page greys the lists that do not apply, and hex is
+// fixed-width and wraps between bytes.
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -114,6 +115,27 @@ TEST_F(WorkbenchWindowTest, ARefusedPressLeavesNoResultOnAnyPage) {
     EXPECT_EQ(boxes_.size(), 1u);
     for (const std::string& field : c.written) EXPECT_EQ(Text(field), "") << field;
   }
+}
+
+// The Modes page says what the typed key selects and how many bytes each input holds as the user
+// types; a choice from a list empties a result, as an edit does.
+TEST_F(WorkbenchWindowTest, ModesShowsTheVariantAsTheKeyIsTypedAndAChoiceEmptiesTheResult) {
+  Set("modekey", "");
+  Set("modedata", "00112233445566778899AABBCCDDEEFF");
+  TypeAtEnd("modekey", "000102030405060708090A0B0C0D0E0F");
+  EXPECT_EQ(Text("modevariant"), "AES-128 (16 bytes)");
+  EXPECT_EQ(Text("modecounts"), "key 16, IV none, data 16");
+  TypeAtEnd("modekey", "1011121314151617");
+  EXPECT_EQ(Text("modevariant"), "AES-192 (24 bytes)");
+  Press("ButtonModeEncrypt");
+  ASSERT_EQ(Text("modecounts"), "key 24, IV none, data 16, result 16");
+  ASSERT_NE(Text("moderesult"), "");
+  auto* mode = Find<QComboBox>("modemode");
+  ASSERT_NE(mode, nullptr);
+  mode->setCurrentText("CTR");
+  emit mode->activated(mode->currentIndex());  // as a user's choice is delivered
+  EXPECT_EQ(Text("moderesult"), "");
+  EXPECT_EQ(Text("modecounts"), "key 24, IV 16 (zeros), data 16");
 }
 
 // The lists the MAC algorithm does not read are greyed on screen.
