@@ -2,22 +2,14 @@
 // code, usage errors, the JSON with every step and choice, and a batch run of both pages.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/cli/cli_case.h"
 #include "tests/cli/cli_runner.h"
 
 namespace tobri {
 namespace {
-
-struct CliCase {
-  const char* name;
-  const char* arguments;
-  int exit_code;
-  const char* out;
-  const char* err;
-};
 
 // Values from emv.json.
 const CliCase kCases[] = {
@@ -74,21 +66,10 @@ const CliCase kCases[] = {
 class CliEmvTlv : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CliEmvTlv, AnswerAndExitCode) {
-  const CliCase& c = GetParam();
-  const CliResult r = RunCli(c.arguments);
-  EXPECT_EQ(r.exit_code, c.exit_code);
-  EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.err, c.err);
+  ExpectCliCase(GetParam());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<CliCase>& param_info) {
-  std::string name = param_info.param.name;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CliEmvTlv, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliEmvTlv, ::testing::ValuesIn(kCases), CliCaseName);
 
 // Usage errors: no button, an unknown button, a choice value the list does not have.
 TEST(CliEmv, UsageErrorsExitTwo) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/cli/cli_case.h"
 #include "tests/cli/cli_runner.h"
 
 namespace tobri {
@@ -17,14 +18,6 @@ constexpr char kBlockA[] =
     "A0072K0TN00N0000F40D5672C6D0EC86F860BA88D44D00F0CA9A8CE8CD2F640287A9A9EB";
 constexpr char kKey[] = "5DB50B454F8389ADCE573BE50861F2BF";
 
-struct CliCase {
-  const char* name;
-  std::string arguments;
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
 const CliCase kCases[] = {
     {"UnwrapPrintsTheKey", std::string("keyblock unwrap --kbpk ") + kKbpk + " --block " + kBlockA,
      0, std::string(kKey) + "\n", ""},
@@ -35,32 +28,20 @@ const CliCase kCases[] = {
      "Key block refused: the MAC does not match: the block was changed or the KBPK is wrong.\n"},
     {"WrapWithoutKey", std::string("keyblock wrap --kbpk ") + kKbpk + " --header B0000K0TN00N0000",
      1, "", "The key is empty; type the key to wrap in hex.\n"},
-    {"UnknownButton", "keyblock rewrap", 2, "", ""},
+    {"UnknownButton", "keyblock rewrap", 2, "", nullptr},
     {"UnknownObfuscation",
      std::string("keyblock wrap --obfuscate maybe --kbpk ") + kKbpk +
          " --header B0000K0TN00N0000 --key " + kKey,
-     2, "", ""},
+     2, "", nullptr},
 };
 
 class CliKeyBlock : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CliKeyBlock, AnswerAndExitCode) {
-  const CliCase& c = GetParam();
-  const CliResult r = RunCli(c.arguments);
-  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
-  EXPECT_EQ(r.out, c.out);
-  // A usage error's wording belongs to tobri-cli; only that it says something.
-  if (c.exit_code == 2)
-    EXPECT_FALSE(r.err.empty());
-  else
-    EXPECT_EQ(r.err, c.err);
+  ExpectCliCase(GetParam());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<CliCase>& param_info) {
-  return param_info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CliKeyBlock, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliKeyBlock, ::testing::ValuesIn(kCases), CliCaseName);
 
 TEST(CliKeyBlockJson, UnwrapNamesEveryFieldAsTheContractDoes) {
   const CliResult r = RunCli(

@@ -2,22 +2,14 @@
 // options in order, verify's exit code, and the JSON with every check value.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/cli/cli_case.h"
 #include "tests/cli/cli_runner.h"
 
 namespace tobri {
 namespace {
-
-struct CliCase {
-  const char* name;
-  const char* arguments;
-  int exit_code;
-  const char* out;
-  const char* err;
-};
 
 // Values from the page tests: the usual test keys' check values, RFC 4493 example 2, RFC 4231
 // test case 2, the ICAO Doc 9303 retail MAC example.
@@ -76,21 +68,10 @@ const CliCase kCases[] = {
 class CliKeysMac : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CliKeysMac, AnswerAndExitCode) {
-  const CliCase& c = GetParam();
-  const CliResult r = RunCli(c.arguments);
-  EXPECT_EQ(r.exit_code, c.exit_code);
-  EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.err, c.err);
+  ExpectCliCase(GetParam());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<CliCase>& param_info) {
-  std::string name = param_info.param.name;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CliKeysMac, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliKeysMac, ::testing::ValuesIn(kCases), CliCaseName);
 
 TEST(CliKeys, CombineJsonShowsEveryCheckValue) {
   const CliResult r = RunCli(

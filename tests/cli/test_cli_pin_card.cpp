@@ -2,23 +2,15 @@
 // of every field they show and the format a decoded block sets, and one batch run.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "tests/cli/cli_case.h"
 #include "tests/cli/cli_runner.h"
 
 namespace tobri {
 namespace {
-
-struct CliCase {
-  const char* name;
-  const char* arguments;
-  int exit_code;
-  const char* out;
-  const char* err;
-};
 
 // The published cases of tests/vectors/payments: ANSI X9.24-1 (formats 0), IBM CCA (1 and 2),
 // the X9.24-3 format 4 example, the psec library's PVV, IBM 3624 and CVV cases, Luhn examples.
@@ -79,23 +71,10 @@ const CliCase kCases[] = {
 class CliPinCard : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CliPinCard, AnswerAndExitCode) {
-  const CliCase& c = GetParam();
-  const CliResult r = RunCli(c.arguments);
-  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
-  EXPECT_EQ(r.out, c.out);
-  if (c.err != nullptr) {
-    EXPECT_EQ(r.err, c.err);
-  }
+  ExpectCliCase(GetParam());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<CliCase>& param_info) {
-  std::string name = param_info.param.name;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CliPinCard, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliPinCard, ::testing::ValuesIn(kCases), CliCaseName);
 
 nlohmann::json Json(const std::string& arguments, int exit_code) {
   const CliResult r = RunCli(arguments + " --json");
