@@ -21,6 +21,8 @@ class ChoiceRows {
   template <size_t N>
   constexpr ChoiceRows(const Row (&rows)[N], size_t initial = 0)
       : rows_(rows), initial_(initial < N ? initial : 0) {}
+  constexpr ChoiceRows(std::span<const Row> rows, size_t initial = 0)
+      : rows_(rows), initial_(initial < rows.size() ? initial : 0) {}
 
   // The row whose item the list shows.
   const Row& Selected(const vcl::TControl& list) const { return WithItem(list.Text()); }

@@ -1,6 +1,7 @@
 #include "app/workbench/mac_page.h"
 
 #include "app/workbench/byte_text.h"
+#include "app/workbench/cipher_rows.h"
 #include "app/workbench/lengths.h"
 #include "ciphers/mac.h"
 #include "hash/hmac.h"
@@ -31,17 +32,8 @@ constexpr AlgorithmItem kAlgorithmTable[] = {
 };
 constexpr ChoiceRows<AlgorithmItem> kAlgorithms{kAlgorithmTable};
 
-struct CipherItem {
-  const char* item;
-  const char* value;
-  const BlockCipher* cipher;
-};
-constexpr CipherItem kCipherTable[] = {
-    {"DES", "des", &DesCipher},
-    {"3DES", "3des", &TripleDesCipher},
-    {"AES", "aes", &AesCipher},
-};
-constexpr ChoiceRows<CipherItem> kCiphers{kCipherTable, 2};  // AES at first
+constexpr ChoiceRows<CipherRow> kCiphers{std::span(kBlockCipherRows).first<kMacCipherRows>(),
+                                         2};  // AES at first
 
 struct HashItem {
   const char* item;
@@ -74,7 +66,7 @@ std::string WrongKeyLength(size_t bytes, const std::string& takes) {
 }
 
 // A block-cipher key checked against the cipher's lengths and prepared.
-std::string PrepareKey(const CipherItem& chosen, const std::vector<uint8_t>& key,
+std::string PrepareKey(const CipherRow& chosen, const std::vector<uint8_t>& key,
                        CipherSchedule& schedule) {
   if (!chosen.cipher->prepare_key(key.data(), key.size(), schedule))
     return WrongKeyLength(
@@ -170,7 +162,7 @@ std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {
     RetailMac(key.bytes.data(), padding, data.bytes.data(), data.bytes.size(), mac.data());
     return "";
   }
-  const CipherItem& chosen = kCiphers.Selected(cipher_);
+  const CipherRow& chosen = kCiphers.Selected(cipher_);
   if (kind == MacKind::kCmac && chosen.cipher == &DesCipher)
     return "CMAC is offered with AES and 3DES; choose one of them instead of DES.";
   CipherSchedule schedule;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/workbench/byte_text.h"
+#include "app/workbench/cipher_rows.h"
 #include "app/workbench/lengths.h"
 #include "ciphers/block_cipher.h"
 #include "ciphers/modes.h"
@@ -21,19 +22,7 @@ constexpr char kCipher[] = "modecipher", kMode[] = "modemode", kPadding[] = "mod
                kEncryptButton[] = "ButtonModeEncrypt", kDecryptButton[] = "ButtonModeDecrypt";
 
 // Each choice as the drop-down list shows it and as the command line names it.
-struct CipherItem {
-  const char* item;
-  const char* value;
-  const BlockCipher* cipher;
-};
-constexpr CipherItem kCipherTable[] = {
-    {"DES", "des", &DesCipher},
-    {"3DES", "3des", &TripleDesCipher},
-    {"AES", "aes", &AesCipher},
-    {"IDEA", "idea", &IdeaCipher},
-    {"CAST-128", "cast128", &Cast128Cipher},
-};
-constexpr ChoiceRows<CipherItem> kCiphers{kCipherTable, 2};  // AES at first
+constexpr ChoiceRows<CipherRow> kCiphers{kBlockCipherRows, 2};  // AES at first
 
 struct ModeItem {
   const char* item;
@@ -187,7 +176,7 @@ void ModesPage::CheckChoices() {
 }
 
 void ModesPage::Crypt(CipherDirection direction) {
-  const CipherItem& cipher_item = kCiphers.Selected(cipher_);
+  const CipherRow& cipher_item = kCiphers.Selected(cipher_);
   const ModeItem& mode = kModes.Selected(mode_);
   const PaddingItem& padding = kPaddings.Selected(padding_);
   const BlockCipher& cipher = *cipher_item.cipher;
