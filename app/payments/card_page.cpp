@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/choice_rows.h"
 #include "app/workbench/byte_text.h"
 #include "payments/card_verification.h"
 #include "payments/luhn.h"
@@ -27,14 +28,15 @@ constexpr char kPvvButton[] = "ButtonCardPvv", kOffsetButton[] = "ButtonCardOffs
 
 struct KindItem {
   const char* item;
-  const char* word;
+  const char* value;
   CvvKind kind;
 };
-constexpr KindItem kKinds[] = {
+constexpr KindItem kKindTable[] = {
     {"CVV", "cvv", CvvKind::kCvv},
     {"CVV2", "cvv2", CvvKind::kCvv2},
     {"iCVV", "icvv", CvvKind::kIcvv},
 };
+constexpr ChoiceRows<KindItem> kKinds{kKindTable};
 
 // The engine's sentence, with the key named as the page names it ("The PVK has 16 or 24 bytes").
 std::string Describe(const CardValueRefusal& refusal, const std::string& key_name) {
@@ -76,48 +78,49 @@ void CardPage::Register(HandlerTable& handlers) {
 }
 
 PageDescription CardPageDescription() {
-  std::vector<PageChoice::Value> kinds;
-  for (const KindItem& k : kKinds) kinds.push_back({k.word, k.item});
-  return {"card",
-          "PIN verification values (Visa PVV, IBM 3624 offset), CVV, CVV2, iCVV and Luhn check "
-          "digits",
-          "TabCard",
-          {{"pvv", {kPvvButton}, kPvv},
-           {"ibm-offset", {kOffsetButton}, kOffset},
-           {"ibm-pin", {kPinButton}, kPin},
-           {"cvv", {kCvvButton}, kCvv},
-           {"luhn-digit", {kLuhnDigitButton}, kCheckDigit},
-           {"luhn-check", {kLuhnCheckButton}, kCheckDigit}},
-          {{"pvk", kPvk, "the PIN verification key in hex, triple DES (16 or 24 bytes)"},
-           {"pvki", kPvki, "the PVV key index, one digit 0 to 6"},
-           {"pin", kPin, "the customer PIN, 4 to 12 decimal digits"},
-           {"offset", kOffset, "the IBM 3624 PIN offset, 4 to 12 decimal digits"},
-           {"pan", kPan, "the PAN, with its check digit"},
-           {"table", kTable, "the decimalisation table, 16 decimal digits"},
-           {"validation-data", kValidationData, "the IBM 3624 validation data, 16 hex digits"},
-           {"cvk", kCvk, "the card verification key in hex, CVK A then CVK B (16 bytes)"},
-           {"expiry", kExpiry, "the expiry date as the issuer writes it, YYMM or MMYY"},
-           {"service-code", kServiceCode, "the service code, 3 digits (cvv only)"},
-           {"number", kNumber, "a card number: without its check digit for luhn-digit"}},
-          {{"kind", kinds,
-            "the card verification value: cvv (the stripe's), cvv2 (service code 000) or icvv "
-            "(999)",
-            kKind}},
-          {kPvk,
-           kPvki,
-           kPin,
-           kOffset,
-           kPan,
-           kTable,
-           kValidationData,
-           kCvk,
-           kExpiry,
-           kServiceCode,
-           kNumber,
-           {kPvv, "pvv"},
-           {kNaturalPin, "natural-pin"},
-           {kCvv, "cvv"},
-           {kCheckDigit, "check-digit"}}};
+  PageDescription page = {
+      "card",
+      "PIN verification values (Visa PVV, IBM 3624 offset), CVV, CVV2, iCVV and Luhn check "
+      "digits",
+      "TabCard",
+      {{"pvv", {kPvvButton}, kPvv},
+       {"ibm-offset", {kOffsetButton}, kOffset},
+       {"ibm-pin", {kPinButton}, kPin},
+       {"cvv", {kCvvButton}, kCvv},
+       {"luhn-digit", {kLuhnDigitButton}, kCheckDigit},
+       {"luhn-check", {kLuhnCheckButton}, kCheckDigit}},
+      {{"pvk", kPvk, "the PIN verification key in hex, triple DES (16 or 24 bytes)"},
+       {"pvki", kPvki, "the PVV key index, one digit 0 to 6"},
+       {"pin", kPin, "the customer PIN, 4 to 12 decimal digits"},
+       {"offset", kOffset, "the IBM 3624 PIN offset, 4 to 12 decimal digits"},
+       {"pan", kPan, "the PAN, with its check digit"},
+       {"table", kTable, "the decimalisation table, 16 decimal digits"},
+       {"validation-data", kValidationData, "the IBM 3624 validation data, 16 hex digits"},
+       {"cvk", kCvk, "the card verification key in hex, CVK A then CVK B (16 bytes)"},
+       {"expiry", kExpiry, "the expiry date as the issuer writes it, YYMM or MMYY"},
+       {"service-code", kServiceCode, "the service code, 3 digits (cvv only)"},
+       {"number", kNumber, "a card number: without its check digit for luhn-digit"}},
+      {kKinds.Choice("kind",
+                     "the card verification value: cvv (the stripe's), cvv2 (service code "
+                     "000) or icvv (999)",
+                     kKind)},
+      {kPvk,
+       kPvki,
+       kPin,
+       kOffset,
+       kPan,
+       kTable,
+       kValidationData,
+       kCvk,
+       kExpiry,
+       kServiceCode,
+       kNumber,
+       {kPvv, "pvv"},
+       {kNaturalPin, "natural-pin"},
+       {kCvv, "cvv"},
+       {kCheckDigit, "check-digit"}}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 void CardPage::ClearResults(std::initializer_list<vcl::TControl*> inputs) {
@@ -170,9 +173,7 @@ void CardPage::IbmPin() {
 
 void CardPage::Cvv() {
   ClearResults({});
-  CvvKind kind = CvvKind::kCvv;
-  for (const KindItem& k : kKinds)
-    if (kind_.Text() == k.item) kind = k.kind;
+  const CvvKind kind = kKinds.Selected(kind_).kind;
   const ReadBytes cvk = ReadHex(cvk_.Text(), "CVK");
   if (!cvk.ok()) return Refuse(cvk.error);
   const std::string service_code = service_code_.Text();

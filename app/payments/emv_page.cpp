@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/choice_rows.h"
 #include "app/workbench/byte_text.h"
 #include "payments/emv_cryptogram.h"
 #include "payments/emv_keys.h"
@@ -24,11 +25,51 @@ constexpr char kMasterKeyButton[] = "ButtonEmvMasterKey",
                kSessionKeyButton[] = "ButtonEmvSessionKey", kArqcButton[] = "ButtonEmvArqc",
                kArpcButton[] = "ButtonEmvArpc";
 
-// The drop-down lists' items.
-constexpr char kOptionA[] = "option A", kOptionB[] = "option B";
-constexpr char kCommon[] = "EMV common", kMastercard[] = "Mastercard";
-constexpr char kPadding1[] = "method 1 (zeros)", kPadding2[] = "method 2 (80 00..)";
-constexpr char kArpc1[] = "method 1", kArpc2[] = "method 2";
+// The drop-down lists' rows.
+struct OptionItem {
+  const char* item;
+  const char* value;
+  MasterKeyOption option;
+};
+constexpr OptionItem kOptionTable[] = {
+    {"option A", "a", MasterKeyOption::kA},
+    {"option B", "b", MasterKeyOption::kB},
+};
+constexpr ChoiceRows<OptionItem> kOptions{kOptionTable};
+
+// The session key's R: ATC 00.. (EMV common) or ATC 0000 UN (Mastercard).
+struct MethodItem {
+  const char* item;
+  const char* value;
+  bool mastercard;
+};
+constexpr MethodItem kMethodTable[] = {
+    {"EMV common", "common", false},
+    {"Mastercard", "mastercard", true},
+};
+constexpr ChoiceRows<MethodItem> kMethods{kMethodTable};
+
+struct PaddingItem {
+  const char* item;
+  const char* value;
+  Padding padding;
+};
+constexpr PaddingItem kPaddingTable[] = {
+    {"method 1 (zeros)", "1", Padding::kZeros},
+    {"method 2 (80 00..)", "2", Padding::kIso9797Method2},
+};
+constexpr ChoiceRows<PaddingItem> kPaddings{kPaddingTable, 1};  // method 2 at first
+
+struct ArpcMethodItem {
+  const char* item;
+  const char* value;
+  bool method2;
+};
+constexpr ArpcMethodItem kArpcMethodTable[] = {
+    {"method 1", "1", false},
+    {"method 2", "2", true},
+};
+constexpr ChoiceRows<ArpcMethodItem> kArpcMethods{kArpcMethodTable};
 
 std::string Hex(std::span<const uint8_t> bytes) {
   return WriteBytesAs(ByteFormat::kHex, std::vector<uint8_t>(bytes.begin(), bytes.end())).text;
@@ -136,71 +177,64 @@ void EmvPage::Register(HandlerTable& handlers) {
 }
 
 PageDescription EmvPageDescription() {
-  return {"emv",
-          "EMV keys and cryptograms (double-length TDES): ICC master key, session key, ARQC, ARPC",
-          "TabEmv",
-          {{"master-key", {kMasterKeyButton}, kMasterKey},
-           {"session-key", {kSessionKeyButton}, kSessionKey},
-           {"arqc", {kArqcButton}, kArqc},
-           {"arpc", {kArpcButton}, kArpc}},
-          {{"imk", kImk, "the issuer master key, 16 bytes in hex"},
-           {"pan", kPan, "the PAN, 8 to 19 decimal digits"},
-           {"psn", kPsn, "the PAN sequence number, 2 decimal digits"},
-           {"atc", kAtc, "the application transaction counter, 2 bytes in hex"},
-           {"un", kUn, "the unpredictable number (Mastercard session keys), 4 bytes in hex"},
-           {"diversification", kDiversification,
-            "the session key's diversification value R itself, 8 bytes in hex (instead of the ATC "
-            "and UN)"},
-           {"arc", kArc, "the authorisation response code (ARPC method 1), 2 bytes in hex"},
-           {"csu", kCsu, "the card status update (ARPC method 2), 4 bytes in hex"},
-           {"data", kData, "the transaction data the ARQC covers, in hex"},
-           {"proprietary-data", kProprietary,
-            "the proprietary authentication data (ARPC method 2), 0 to 8 bytes in hex"},
-           {"icc-master-key", kMasterKey,
-            "the ICC master key, 16 bytes in hex (empty: derived from --imk, --pan, --psn)"},
-           {"session-key", kSessionKey,
-            "the session key, 16 bytes in hex (ARPC; for the ARQC, empty: derived)"},
-           {"arqc", kArqc, "the ARQC the ARPC answers, 8 bytes in hex"}},
-          {{"option",
-            {{"a", kOptionA}, {"b", kOptionB}},
-            "the ICC master key derivation (B applies to PANs over 16 digits)",
-            kOption},
-           {"method",
-            {{"common", kCommon}, {"mastercard", kMastercard}},
-            "the session key derivation: R = ATC 00.. or ATC 0000 UN",
-            kMethod},
-           {"padding",
-            {{"1", kPadding1}, {"2", kPadding2}},
-            "ISO/IEC 9797-1 padding of the ARQC data",
-            kPadding,
-            false,
-            1},
-           {"arpc-method", {{"1", kArpc1}, {"2", kArpc2}}, "the ARPC method", kArpcMethod}},
-          {kImk,
-           kPan,
-           kPsn,
-           kAtc,
-           kUn,
-           kDiversification,
-           kArc,
-           kCsu,
-           kData,
-           kProprietary,
-           {kOptionUsed, "option-used"},
-           {kDiversificationData, "diversification-data"},
-           kMasterKey,
-           kSessionKey,
-           {kPadded, "padded-data"},
-           kArqc,
-           {kArpc, "arpc"}}};
+  PageDescription page = {
+      "emv",
+      "EMV keys and cryptograms (double-length TDES): ICC master key, session key, ARQC, ARPC",
+      "TabEmv",
+      {{"master-key", {kMasterKeyButton}, kMasterKey},
+       {"session-key", {kSessionKeyButton}, kSessionKey},
+       {"arqc", {kArqcButton}, kArqc},
+       {"arpc", {kArpcButton}, kArpc}},
+      {{"imk", kImk, "the issuer master key, 16 bytes in hex"},
+       {"pan", kPan, "the PAN, 8 to 19 decimal digits"},
+       {"psn", kPsn, "the PAN sequence number, 2 decimal digits"},
+       {"atc", kAtc, "the application transaction counter, 2 bytes in hex"},
+       {"un", kUn, "the unpredictable number (Mastercard session keys), 4 bytes in hex"},
+       {"diversification", kDiversification,
+        "the session key's diversification value R itself, 8 bytes in hex (instead of the ATC "
+        "and UN)"},
+       {"arc", kArc, "the authorisation response code (ARPC method 1), 2 bytes in hex"},
+       {"csu", kCsu, "the card status update (ARPC method 2), 4 bytes in hex"},
+       {"data", kData, "the transaction data the ARQC covers, in hex"},
+       {"proprietary-data", kProprietary,
+        "the proprietary authentication data (ARPC method 2), 0 to 8 bytes in hex"},
+       {"icc-master-key", kMasterKey,
+        "the ICC master key, 16 bytes in hex (empty: derived from --imk, --pan, --psn)"},
+       {"session-key", kSessionKey,
+        "the session key, 16 bytes in hex (ARPC; for the ARQC, empty: derived)"},
+       {"arqc", kArqc, "the ARQC the ARPC answers, 8 bytes in hex"}},
+      {kOptions.Choice("option", "the ICC master key derivation (B applies to PANs over 16 digits)",
+                       kOption),
+       kMethods.Choice("method", "the session key derivation: R = ATC 00.. or ATC 0000 UN",
+                       kMethod),
+       kPaddings.Choice("padding", "ISO/IEC 9797-1 padding of the ARQC data", kPadding),
+       kArpcMethods.Choice("arpc-method", "the ARPC method", kArpcMethod)},
+      {kImk,
+       kPan,
+       kPsn,
+       kAtc,
+       kUn,
+       kDiversification,
+       kArc,
+       kCsu,
+       kData,
+       kProprietary,
+       {kOptionUsed, "option-used"},
+       {kDiversificationData, "diversification-data"},
+       kMasterKey,
+       kSessionKey,
+       {kPadded, "padded-data"},
+       kArqc,
+       {kArpc, "arpc"}}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 std::string EmvPage::DeriveMasterKey(Chain& chain) const {
   const ReadBytes imk = ReadHex(imk_.Text(), "Issuer master key");
   if (!imk.ok()) return imk.error;
   const std::string pan = WithoutBlanks(pan_.Text()), psn = WithoutBlanks(psn_.Text());
-  const MasterKeyOption asked =
-      option_.Text() == kOptionB ? MasterKeyOption::kB : MasterKeyOption::kA;
+  const MasterKeyOption asked = kOptions.Selected(option_).option;
   const MasterKeyDerivation d = DeriveIccMasterKey(imk.bytes, pan, psn, asked);
   if (d.problem == EmvProblem::kIssuerMasterKeyLength)
     return WrongLength(d.problem, imk.bytes.size());
@@ -251,7 +285,7 @@ std::string EmvPage::DeriveSessionKey(Chain& chain) const {
     if (!atc.ok()) return atc.error;
     input.atc = atc.bytes;
     input.method = SessionKeyMethod::kCommon;
-    if (method_.Text() == kMastercard) {
+    if (kMethods.Selected(method_).mastercard) {
       un = ReadHex(un_.Text(), "Unpredictable number");
       if (!un.ok()) return un.error;
       input.method = SessionKeyMethod::kMastercard;
@@ -303,7 +337,7 @@ void EmvPage::Arqc() {
   if (std::string error = FindSessionKey(chain); !error.empty()) return Refuse(chain, error);
   const ReadBytes data = ReadHex(data_.Text(), "Transaction data");
   if (!data.ok()) return Refuse(chain, data.error);
-  const Padding padding = padding_.Text() == kPadding1 ? Padding::kZeros : Padding::kIso9797Method2;
+  const Padding padding = kPaddings.Selected(padding_).padding;
   const CryptogramComputation c =
       ComputeApplicationCryptogram(chain.session_key, padding, data.bytes);
   if (c.problem != EmvProblem::kNone) return Refuse(chain, DescribeEmvProblem(c.problem));
@@ -320,7 +354,7 @@ void EmvPage::Arpc() {
   if (!key.ok()) return Refuse(chain, key.error);
   const ReadBytes arqc = ReadHex(arqc_.edit.Text(), "ARQC");
   if (!arqc.ok()) return Refuse(chain, arqc.error);
-  const bool method2 = arpc_method_.Text() == kArpc2;
+  const bool method2 = kArpcMethods.Selected(arpc_method_).method2;
   const ReadBytes arc = method2 ? ReadBytes{} : ReadHex(arc_.Text(), "ARC");
   const ReadBytes csu = method2 ? ReadHex(csu_.Text(), "CSU") : ReadBytes{};
   const ReadBytes proprietary =

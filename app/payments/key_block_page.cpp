@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/choice_rows.h"
 #include "app/workbench/byte_text.h"
 #include "payments/key_block.h"
 #include "payments/key_block_header.h"
@@ -32,7 +33,16 @@ constexpr const char* kHeaderNames[] = {"version",     "key-usage",   "algorithm
                                         "mode-of-use", "key-version", "exportability"};
 // Most HSMs pad a key to its own length; X9.143 asks for the algorithm's longest, so that the
 // block does not tell how long the key is.
-constexpr char kPadToKey[] = "no", kPadToLongest[] = "yes (pad to the longest key)";
+struct ObfuscateItem {
+  const char* item;
+  const char* value;
+  bool pad_to_longest;
+};
+constexpr ObfuscateItem kObfuscateTable[] = {
+    {"no", "no", false},
+    {"yes (pad to the longest key)", "yes", true},
+};
+constexpr ChoiceRows<ObfuscateItem> kObfuscations{kObfuscateTable};
 
 // Blanks and line breaks around a pasted block or header; those inside stay and are refused.
 std::string_view TrimBlanks(std::string_view text) {
@@ -100,6 +110,11 @@ KeyBlockPage::KeyBlockPage(const vcl::ControlSet& controls, vcl::TDialogs& dialo
 void KeyBlockPage::Register(HandlerTable& handlers) {
   handlers.Add(kUnwrapButton, [this] { Unwrap(); });
   handlers.Add(kWrapButton, [this] { Wrap(); });
+  // Each header field's meaning stands beside it: an edit that empties the fields empties them.
+  for (const std::string& input : InputControls(KeyBlockPageDescription()))
+    handlers.AddEdit(input, [this] {
+      for (HeaderRow& row : rows_) row.meaning.SetCaption("");
+    });
 }
 
 PageDescription KeyBlockPageDescription() {
@@ -107,7 +122,7 @@ PageDescription KeyBlockPageDescription() {
   for (size_t i = 0; i < std::size(kHeaderFields); ++i)
     shown.push_back({kHeaderFields[i], kHeaderNames[i]});
   shown.push_back({kOptionalBlocks, "optional-blocks"});
-  return {
+  PageDescription page = {
       "keyblock",
       "Key blocks (TR-31, X9.143, ISO 20038), versions A to D: unwrap and wrap",
       "TabKeyBlock",
@@ -117,11 +132,13 @@ PageDescription KeyBlockPageDescription() {
        {"header", kHeader,
         "the header to wrap behind, optional blocks included (its length digits are filled in)"},
        {"key", kKey, "the key to wrap, in hex"}},
-      {{"obfuscate",
-        {{"no", kPadToKey}, {"yes", kPadToLongest}},
-        "wrap pads the key to its algorithm's longest length, hiding its own (X9.143)",
-        kObfuscate}},
+      {kObfuscations.Choice(
+          "obfuscate",
+          "wrap pads the key to its algorithm's longest length, hiding its own (X9.143)",
+          kObfuscate)},
       shown};
+  page.edits_clear_results = true;
+  return page;
 }
 
 void KeyBlockPage::ClearHeader() {
@@ -193,7 +210,7 @@ void KeyBlockPage::Wrap() {
   if (key.bytes.empty()) return Refuse(block_, "The key is empty; type the key to wrap in hex.");
   // The version and algorithm stand at fixed places; a header too short for them is refused by
   // the engine before it wants any padding.
-  const bool obfuscate = obfuscate_.Text() == kPadToLongest;
+  const bool obfuscate = kObfuscations.Selected(obfuscate_).pad_to_longest;
   const size_t algorithm_at = 7;
   const size_t padding_bytes =
       header.size() > algorithm_at

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/choice_rows.h"
 #include "app/workbench/byte_text.h"
 #include "payments/pin_block.h"
 
@@ -21,8 +22,16 @@ constexpr char kFormat[] = "pinformat", kPin[] = "pinpin", kPan[] = "pinpan", kF
 constexpr char kEncodeButton[] = "ButtonPinEncode", kDecodeButton[] = "ButtonPinDecode",
                kEncryptButton[] = "ButtonPinEncrypt", kDecryptButton[] = "ButtonPinDecrypt";
 
-// The drop-down list's items, format 0 first.
-constexpr const char* kFormatItems[] = {"ISO 0", "ISO 1", "ISO 2", "ISO 3", "ISO 4"};
+// The drop-down list's rows, format 0 first: row i is format i.
+struct FormatItem {
+  const char* item;
+  const char* value;
+  int format;
+};
+constexpr FormatItem kFormatTable[] = {
+    {"ISO 0", "0", 0}, {"ISO 1", "1", 1}, {"ISO 2", "2", 2}, {"ISO 3", "3", 3}, {"ISO 4", "4", 4},
+};
+constexpr ChoiceRows<FormatItem> kFormats{kFormatTable};
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
   return WriteBytesAs(ByteFormat::kHex, bytes).text;
@@ -58,43 +67,46 @@ void PinPage::Register(HandlerTable& handlers) {
   handlers.Add(kDecodeButton, [this] { Decode(); });
   handlers.Add(kEncryptButton, [this] { Encrypt(); });
   handlers.Add(kDecryptButton, [this] { Decrypt(); });
+  // The key's kind beside the key tells of the last press's key and format: an edit empties it
+  // with the page's written fields.
+  for (const std::string& input : InputControls(PinPageDescription()))
+    handlers.AddEdit(input, [this] { key_kind_.SetCaption(""); });
 }
 
 PageDescription PinPageDescription() {
-  std::vector<PageChoice::Value> formats;
-  for (size_t i = 0; i < std::size(kFormatItems); ++i)
-    formats.push_back({std::to_string(i), kFormatItems[i]});
-  return {"pin",
-          "PIN blocks of ISO 9564-1 formats 0 to 4: encoded, decoded, encrypted and decrypted",
-          "TabPin",
-          {{"encode", {kEncodeButton}, kPinBlock},
-           {"decode", {kDecodeButton}, kPin},
-           {"encrypt", {kEncryptButton}, kEncrypted},
-           {"decrypt", {kDecryptButton}, kPin}},
-          {{"pin", kPin, "the PIN, 4 to 12 decimal digits"},
-           {"pan", kPan, "the PAN (formats 0, 3 and 4), with its check digit"},
-           {"fill", kFill,
-            "the random part in hex: format 1's transaction field, format 3's fill (A to F), "
-            "format 4's 8 random bytes; empty: drawn at random"},
-           {"key", kKey, "the key in hex: triple DES (16 or 24 bytes) or, for format 4, AES"},
-           {"pin-block", kPinBlock, "the clear PIN block, in hex"},
-           {"encrypted-pin-block", kEncrypted, "the encrypted PIN block, in hex"}},
-          {{"format", formats,
-            "the PIN block format (encode takes 0 to 3; decode and decrypt set it)", kFormat}},
-          {kPin,
-           kPan,
-           kFill,
-           kKey,
-           {kPinField, "pin-field"},
-           {kPanField, "pan-field"},
-           kPinBlock,
-           kEncrypted}};
+  PageDescription page = {
+      "pin",
+      "PIN blocks of ISO 9564-1 formats 0 to 4: encoded, decoded, encrypted and decrypted",
+      "TabPin",
+      {{"encode", {kEncodeButton}, kPinBlock},
+       {"decode", {kDecodeButton}, kPin},
+       {"encrypt", {kEncryptButton}, kEncrypted},
+       {"decrypt", {kDecryptButton}, kPin}},
+      {{"pin", kPin, "the PIN, 4 to 12 decimal digits"},
+       {"pan", kPan, "the PAN (formats 0, 3 and 4), with its check digit"},
+       {"fill", kFill,
+        "the random part in hex: format 1's transaction field, format 3's fill (A to F), "
+        "format 4's 8 random bytes; empty: drawn at random"},
+       {"key", kKey, "the key in hex: triple DES (16 or 24 bytes) or, for format 4, AES"},
+       {"pin-block", kPinBlock, "the clear PIN block, in hex"},
+       {"encrypted-pin-block", kEncrypted, "the encrypted PIN block, in hex"}},
+      {kFormats.Choice("format",
+                       "the PIN block format (encode takes 0 to 3; decode and decrypt set it)",
+                       kFormat)},
+      {kPin,
+       kPan,
+       kFill,
+       kKey,
+       {kPinField, "pin-field"},
+       {kPanField, "pan-field"},
+       kPinBlock,
+       kEncrypted}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 int PinPage::ChosenFormat() const {
-  for (size_t i = 0; i < std::size(kFormatItems); ++i)
-    if (format_.Text() == kFormatItems[i]) return static_cast<int>(i);
-  return 0;
+  return kFormats.Selected(format_).format;
 }
 
 std::string PinPage::FillOrRandom(int format, const std::string& pin, std::string& fill) const {
@@ -144,7 +156,7 @@ void PinPage::Decode() {
   PinBlockSteps steps;
   if (PinBlockRefusal refusal = DecodePinBlock(block.bytes, pan_.Text(), steps))
     return Refuse(DescribePinBlockRefusal(refusal));
-  format_.SetText(kFormatItems[steps.format]);
+  format_.SetText(kFormatTable[steps.format].item);
   pin_.SetText(steps.pin);
 }
 
@@ -176,7 +188,7 @@ void PinPage::Decrypt() {
   if (PinBlockRefusal refusal = DecryptPinBlock(key.bytes, encrypted.bytes, pan_.Text(), steps))
     return Refuse(DescribePinBlockRefusal(refusal));
   key_kind_.SetCaption(KeyKind(steps.format, key.bytes.size()));
-  format_.SetText(kFormatItems[steps.format]);
+  format_.SetText(kFormatTable[steps.format].item);
   pin_.SetText(steps.pin);
   pin_block_.SetText(Hex(steps.pin_block));
 }

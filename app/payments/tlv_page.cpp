@@ -23,13 +23,15 @@ void TlvPage::Register(HandlerTable& handlers) {
 }
 
 PageDescription TlvPageDescription() {
-  return {"tlv",
-          "BER-TLV data decoded, one line per data object, with the EMV tag names",
-          "TabTlv",
-          {{"decode", {kDecodeButton}, kDecoded}},
-          {{"data", kData, "the BER-TLV data, in hex"}},
-          {},
-          {kData, {kDecoded, "decoded"}}};
+  PageDescription page = {"tlv",
+                          "BER-TLV data decoded, one line per data object, with the EMV tag names",
+                          "TabTlv",
+                          {{"decode", {kDecodeButton}, kDecoded}},
+                          {{"data", kData, "the BER-TLV data, in hex"}},
+                          {},
+                          {kData, {kDecoded, "decoded"}}};
+  page.edits_clear_results = true;
+  return page;
 }
 
 // The data is read whole before anything is shown; a fault shows no part of the decoding.
