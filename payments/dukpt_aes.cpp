@@ -10,6 +10,7 @@
 #include "ciphers/bytes.h"
 #include "ciphers/mac.h"
 #include "ciphers/modes.h"
+#include "payments/secret_bytes.h"
 
 namespace tobri {
 namespace {
@@ -21,9 +22,6 @@ constexpr uint8_t DerivationDataVersion = 0x01;
 constexpr uint16_t InitialKeyUsage = 0x8001;
 constexpr uint16_t DerivationKeyUsage = 0x8000;
 constexpr size_t DerivationDataBytes = 16;
-
-// The counter of the update key: all 32 bits, which no transaction uses.
-constexpr uint32_t UpdateKeyCounter = 0xFFFFFFFF;
 
 // clang-format off
 // Per key type, weakest first: algorithm indicator, length in bits, security strength in bits.
@@ -121,6 +119,40 @@ const BlockCipher& CipherOf(DukptAesKeyType type) {
                                                                             : AesCipher;
 }
 
+// The update key's chain (6.5.3): the key of counter FFFFFFFF walked from the initial key as any
+// transaction key is, then the key encryption key of `type` under it with that counter.
+DukptCheck DeriveUpdateKeys(const uint8_t* initial_key, size_t initial_key_bytes,
+                            const uint8_t initial_key_id[DukptAesInitialKeyIdBytes],
+                            DukptAesKeyType type, DukptAesKeys& keys) {
+  if (!IsAesKeyLength(initial_key_bytes)) {
+    return Refuse(DukptFault::kInitialKeyLength, initial_key_bytes);
+  }
+  if (!DukptAesAllowsKeyType(initial_key_bytes, type)) {
+    return Refuse(DukptFault::kKeyTypeTooStrong, DukptAesKeyBytes(type), initial_key_bytes);
+  }
+  DukptAesKeys derived = {};
+  WalkCounter(initial_key, initial_key_bytes, initial_key_id, DukptAesUpdateKeyCounter,
+              derived.transaction_key);
+  uint8_t tail[8];
+  CounterTail(initial_key_id, DukptAesUpdateKeyCounter, tail);
+  DeriveKey(derived.transaction_key, initial_key_bytes,
+            static_cast<uint16_t>(DukptAesKeyUsage::kKeyEncryptionKey), type, tail,
+            derived.working_key);
+  std::copy(initial_key, initial_key + initial_key_bytes, derived.initial_key);
+  derived.initial_key_bytes = initial_key_bytes;
+  derived.working_key_bytes = DukptAesKeyBytes(type);
+  keys = derived;
+  WipeBytes(&derived, sizeof derived);
+  return Accept();
+}
+
+// Whether a KSN asks for the update key: its counter is the update key's and the usage the key
+// encryption key's.
+bool AsksForUpdateKey(const uint8_t* ksn, size_t ksn_bytes, DukptAesKeyUsage usage) {
+  return ksn_bytes == DukptAesKsnBytes && usage == DukptAesKeyUsage::kKeyEncryptionKey &&
+         LoadBigEndian32(ksn + DukptAesInitialKeyIdBytes) == DukptAesUpdateKeyCounter;
+}
+
 }  // namespace
 
 size_t DukptAesKeyBytes(DukptAesKeyType type) {
@@ -171,19 +203,12 @@ DukptCheck DukptAesWorkingKey(const uint8_t* transaction_key, size_t transaction
 DukptCheck DukptAesUpdateKey(const uint8_t* initial_key, size_t initial_key_bytes,
                              const uint8_t initial_key_id[DukptAesInitialKeyIdBytes],
                              DukptAesKeyType type, uint8_t* key) {
-  if (!IsAesKeyLength(initial_key_bytes)) {
-    return Refuse(DukptFault::kInitialKeyLength, initial_key_bytes);
-  }
-  if (!DukptAesAllowsKeyType(initial_key_bytes, type)) {
-    return Refuse(DukptFault::kKeyTypeTooStrong, DukptAesKeyBytes(type), initial_key_bytes);
-  }
-  uint8_t derivation_key[DukptAesMaxKeyBytes];
-  WalkCounter(initial_key, initial_key_bytes, initial_key_id, UpdateKeyCounter, derivation_key);
-  uint8_t tail[8];
-  CounterTail(initial_key_id, UpdateKeyCounter, tail);
-  DeriveKey(derivation_key, initial_key_bytes,
-            static_cast<uint16_t>(DukptAesKeyUsage::kKeyEncryptionKey), type, tail, key);
-  return Accept();
+  DukptAesKeys keys;
+  const DukptCheck check =
+      DeriveUpdateKeys(initial_key, initial_key_bytes, initial_key_id, type, keys);
+  if (check.ok()) std::copy(keys.working_key, keys.working_key + keys.working_key_bytes, key);
+  WipeBytes(&keys, sizeof keys);
+  return check;
 }
 
 DukptCheck DukptAesDeriveKeys(const uint8_t* bdk, size_t bdk_bytes, const uint8_t* ksn,
@@ -200,6 +225,8 @@ DukptCheck DukptAesDeriveKeysFromInitialKey(const uint8_t* initial_key, size_t i
                                             const uint8_t* ksn, size_t ksn_bytes,
                                             DukptAesKeyUsage usage, DukptAesKeyType type,
                                             DukptAesKeys& keys) {
+  if (AsksForUpdateKey(ksn, ksn_bytes, usage))
+    return DeriveUpdateKeys(initial_key, initial_key_bytes, ksn, type, keys);
   DukptAesKeys derived = {};
   DukptCheck check = DukptAesTransactionKey(initial_key, initial_key_bytes, ksn, ksn_bytes,
                                             derived.transaction_key);

@@ -74,6 +74,9 @@ struct DukptAesKeys {
 };
 
 // From the BDK, or from the initial key a device was loaded with; keys untouched on a refusal.
+// A KSN whose counter is DukptAesUpdateKeyCounter is taken with the key encryption key usage
+// alone: the transaction key is then the one of that counter and the working key the update key
+// (as DukptAesUpdateKey gives it); with any other usage it is refused as a counter no device uses.
 DukptCheck DukptAesDeriveKeys(const uint8_t* bdk, size_t bdk_bytes, const uint8_t* ksn,
                               size_t ksn_bytes, DukptAesKeyUsage usage, DukptAesKeyType type,
                               DukptAesKeys& keys);

@@ -22,6 +22,9 @@ inline constexpr int DukptTdesMaxCounterBitsSet = 10;
 inline constexpr size_t DukptAesKsnBytes = 12;
 inline constexpr size_t DukptAesInitialKeyIdBytes = 8;
 inline constexpr int DukptAesMaxCounterBitsSet = 16;
+// Every bit set: the counter no transaction uses, whose key gives the update key (the key
+// encryption key that protects a new initial key sent to the device).
+inline constexpr uint32_t DukptAesUpdateKeyCounter = 0xFFFFFFFF;
 
 struct DukptTdesKsnParts {
   uint64_t key_set_id = 0;  // 40 bits

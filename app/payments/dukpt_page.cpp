@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/choice_rows.h"
 #include "app/workbench/byte_text.h"
 #include "ciphers/block_cipher.h"
 #include "ciphers/key_check.h"
@@ -60,45 +61,51 @@ constexpr ButtonItem kButtons[] = {
 // What each key usage is for: the presses it fits.
 enum class UsageKind { kPinKey, kMacKey, kDataKey, kKeyEncryptionKey };
 
+// Each choice as the drop-down list shows it and as the command line names it.
 struct UsageItem {
-  const char* word;
   const char* item;
+  const char* value;
   DukptAesKeyUsage usage;
   UsageKind kind;
 };
-constexpr UsageItem kUsages[] = {
-    {"pin", "PIN encryption", DukptAesKeyUsage::kPinEncryption, UsageKind::kPinKey},
-    {"mac-generate", "MAC generation", DukptAesKeyUsage::kMacGeneration, UsageKind::kMacKey},
-    {"mac-verify", "MAC verification", DukptAesKeyUsage::kMacVerification, UsageKind::kMacKey},
-    {"mac-both", "MAC both ways", DukptAesKeyUsage::kMacBothWays, UsageKind::kMacKey},
-    {"data-encrypt", "data encryption", DukptAesKeyUsage::kDataEncryption, UsageKind::kDataKey},
-    {"data-decrypt", "data decryption", DukptAesKeyUsage::kDataDecryption, UsageKind::kDataKey},
-    {"data-both", "data both ways", DukptAesKeyUsage::kDataBothWays, UsageKind::kDataKey},
-    {"kek", "key encryption key", DukptAesKeyUsage::kKeyEncryptionKey,
+constexpr UsageItem kUsageTable[] = {
+    {"PIN encryption", "pin", DukptAesKeyUsage::kPinEncryption, UsageKind::kPinKey},
+    {"MAC generation", "mac-generate", DukptAesKeyUsage::kMacGeneration, UsageKind::kMacKey},
+    {"MAC verification", "mac-verify", DukptAesKeyUsage::kMacVerification, UsageKind::kMacKey},
+    {"MAC both ways", "mac-both", DukptAesKeyUsage::kMacBothWays, UsageKind::kMacKey},
+    {"data encryption", "data-encrypt", DukptAesKeyUsage::kDataEncryption, UsageKind::kDataKey},
+    {"data decryption", "data-decrypt", DukptAesKeyUsage::kDataDecryption, UsageKind::kDataKey},
+    {"data both ways", "data-both", DukptAesKeyUsage::kDataBothWays, UsageKind::kDataKey},
+    {"key encryption key", "kek", DukptAesKeyUsage::kKeyEncryptionKey,
      UsageKind::kKeyEncryptionKey},
 };
+constexpr ChoiceRows<UsageItem> kUsages{kUsageTable};
 
 struct TypeItem {
-  const char* word;
   const char* item;
+  const char* value;
   DukptAesKeyType type;
 };
-constexpr TypeItem kTypes[] = {
-    {"tdes2", "TDES two-key", DukptAesKeyType::kTdes2},
-    {"tdes3", "TDES three-key", DukptAesKeyType::kTdes3},
-    {"aes128", "AES-128", DukptAesKeyType::kAes128},
-    {"aes192", "AES-192", DukptAesKeyType::kAes192},
-    {"aes256", "AES-256", DukptAesKeyType::kAes256},
+constexpr TypeItem kTypeTable[] = {
+    {"TDES two-key", "tdes2", DukptAesKeyType::kTdes2},
+    {"TDES three-key", "tdes3", DukptAesKeyType::kTdes3},
+    {"AES-128", "aes128", DukptAesKeyType::kAes128},
+    {"AES-192", "aes192", DukptAesKeyType::kAes192},
+    {"AES-256", "aes256", DukptAesKeyType::kAes256},
 };
+constexpr ChoiceRows<TypeItem> kTypes{kTypeTable, 2};  // AES-128 at first
 
-constexpr char kRequest[] = "request", kResponse[] = "response";
-
-template <class Item, size_t N>
-const Item& Chosen(const Item (&items)[N], const vcl::TControl& list) {
-  for (const Item& item : items)
-    if (list.Text() == item.item) return item;
-  return items[0];
-}
+// TDES data and MACs: the device's request keys or the host's response keys.
+struct DirectionItem {
+  const char* item;
+  const char* value;
+  bool request;
+};
+constexpr DirectionItem kDirectionTable[] = {
+    {"request", "request", true},
+    {"response", "response", false},
+};
+constexpr ChoiceRows<DirectionItem> kDirections{kDirectionTable};
 
 bool IsTdesType(DukptAesKeyType type) {
   return type == DukptAesKeyType::kTdes2 || type == DukptAesKeyType::kTdes3;
@@ -115,6 +122,26 @@ std::string HexNumber(uint64_t value, int digits) {
   char text[24];
   std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(value));
   return text;
+}
+
+// The KSN's parts as the page shows them, for a KSN of either scheme's length; "" for any other.
+std::string KsnParts(const Bytes& ksn) {
+  if (ksn.size() == DukptAesKsnBytes) {
+    DukptAesKsnParts parts;
+    SplitDukptAesKsn(ksn.data(), ksn.size(), parts);
+    return "KSN: BDK ID " + HexNumber(parts.bdk_id, 8) + ", derivation ID " +
+           HexNumber(parts.derivation_id, 8) + ", counter " + HexNumber(parts.counter, 8) +
+           (parts.counter == DukptAesUpdateKeyCounter ? " (the update-key counter)"
+                                                      : " (" + std::to_string(parts.counter) + ")");
+  }
+  if (ksn.size() == DukptTdesKsnBytes) {
+    DukptTdesKsnParts parts;
+    SplitDukptTdesKsn(ksn.data(), ksn.size(), parts);
+    return "KSN: key set ID " + HexNumber(parts.key_set_id, 10) + ", device ID " +
+           HexNumber(parts.trsm_id, 5) + ", counter " + HexNumber(parts.counter, 6) + " (" +
+           std::to_string(parts.counter) + ")";
+  }
+  return "";
 }
 
 // The check value the key's family shows: 3 bytes of TDES over a zero block, or 5 bytes of the
@@ -163,6 +190,16 @@ DukptPage::DukptPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
 void DukptPage::Register(HandlerTable& handlers) {
   for (size_t i = 0; i < std::size(kButtons); ++i)
     handlers.Add(kButtons[i].button, [this, i] { Run(static_cast<Press>(i)); });
+  // Any edit empties the page's written fields (edits_clear_results), the KSN's parts with them;
+  // they are shown again at once, from the KSN as it now reads.
+  for (const char* input : {kBdk, kInitialKey, kKsn, kPinBlock, kPan, kEncryptedPinBlock, kData,
+                            kIv, kUsage, kType, kDirection})
+    handlers.AddEdit(input, [this] { ShowKsnParts(); });
+}
+
+void DukptPage::ShowKsnParts() {
+  const ReadBytes ksn = ReadHex(controls_.Get<vcl::TControl>(kKsn).Text(), "KSN");
+  controls_.Get<vcl::TControl>(kKsnParts).SetText(ksn.ok() ? KsnParts(ksn.bytes) : "");
 }
 
 PageDescription DukptPageDescription() {
@@ -187,16 +224,16 @@ PageDescription DukptPageDescription() {
                        {},
                        {}};
   for (const ButtonItem& b : kButtons) page.actions.push_back({b.word, {b.button}, b.result});
-  std::vector<PageChoice::Value> usages, types;
-  for (const UsageItem& u : kUsages) usages.push_back({u.word, u.item});
-  for (const TypeItem& t : kTypes) types.push_back({t.word, t.item});
-  page.choices = {{"key-usage", usages, "AES only: the working key's usage", kUsage},
-                  {"key-type", types, "AES only: the working key's type (no stronger than the BDK)",
-                   kType, false, 2},
-                  {"direction",
-                   {{kRequest, kRequest}, {kResponse, kResponse}},
-                   "the data or MAC key: the device's request or the host's response",
-                   kDirection}};
+  page.choices = {
+      kUsages.Choice(
+          "key-usage",
+          "AES only: the working key's usage (kek with KSN counter FFFFFFFF: the update key)",
+          kUsage),
+      kTypes.Choice("key-type", "AES only: the working key's type (no stronger than the BDK)",
+                    kType),
+      kDirections.Choice("direction",
+                         "the data or MAC key: the device's request or the host's response",
+                         kDirection)};
   page.shown = {kBdk,
                 kInitialKey,
                 {kInitialKeyKcv, "initial-key-kcv"},
@@ -215,6 +252,7 @@ PageDescription DukptPageDescription() {
   for (const ChainField& f : kTdesWorkingKeys) show(f);
   show(kAesWorkingKey);
   page.shown.insert(page.shown.end(), {{kCounter, "counter"}, {kMac, "mac"}, {kResult, "result"}});
+  page.edits_clear_results = true;
   return page;
 }
 
@@ -284,28 +322,26 @@ std::string DukptPage::Compute(Press press, Written& written) {
   if (ksn_bytes != DukptTdesKsnBytes && !aes)
     return DescribeDukptCheck({DukptFault::kKsnLength, DukptScheme::kAny, ksn_bytes, 0});
 
-  if (press == Press::kCheckKsn) {
-    if (const DukptCheck check = CheckDukptKsn(ksn.bytes.data(), ksn_bytes); !check.ok())
-      return DescribeDukptCheck(check);
-  }
-  std::string counter;
+  uint32_t counter = 0;
   if (aes) {
     DukptAesKsnParts parts;
     SplitDukptAesKsn(ksn.bytes.data(), ksn_bytes, parts);
-    counter = HexNumber(parts.counter, 8);
-    write(kKsnParts, "KSN: BDK ID " + HexNumber(parts.bdk_id, 8) + ", derivation ID " +
-                         HexNumber(parts.derivation_id, 8) + ", counter " + counter + " (" +
-                         std::to_string(parts.counter) + ")");
+    counter = parts.counter;
   } else {
     DukptTdesKsnParts parts;
     SplitDukptTdesKsn(ksn.bytes.data(), ksn_bytes, parts);
-    counter = HexNumber(parts.counter, 6);
-    write(kKsnParts, "KSN: key set ID " + HexNumber(parts.key_set_id, 10) + ", device ID " +
-                         HexNumber(parts.trsm_id, 5) + ", counter " + counter + " (" +
-                         std::to_string(parts.counter) + ")");
+    counter = parts.counter;
   }
+  // Counter FFFFFFFF is no transaction's: it gives the update key, under the kek usage alone.
+  const bool update_key_counter = aes && counter == DukptAesUpdateKeyCounter;
+  write(kKsnParts, KsnParts(ksn.bytes));
   if (press == Press::kCheckKsn) {
-    write(kCounter, counter);
+    if (update_key_counter)
+      return "The KSN's counter is FFFFFFFF, the update-key counter, which no transaction uses; "
+             "derive with key usage kek (key encryption key) gives the update key from it.";
+    if (const DukptCheck check = CheckDukptKsn(ksn.bytes.data(), ksn_bytes); !check.ok())
+      return DescribeDukptCheck(check);
+    write(kCounter, HexNumber(counter, aes ? 8 : 6));
     return "";
   }
 
@@ -314,8 +350,8 @@ std::string DukptPage::Compute(Press press, Written& written) {
   const DukptScheme scheme = aes ? DukptScheme::kAes : DukptScheme::kTdes;
 
   // AES: the working key of the usage and type chosen; the press must be one the usage is for.
-  const UsageItem& usage = Chosen(kUsages, controls_.Get<vcl::TControl>(kUsage));
-  const DukptAesKeyType type = Chosen(kTypes, controls_.Get<vcl::TControl>(kType)).type;
+  const UsageItem& usage = kUsages.Selected(controls_.Get<vcl::TControl>(kUsage));
+  const DukptAesKeyType type = kTypes.Selected(controls_.Get<vcl::TControl>(kType)).type;
   if (aes && press != Press::kDerive) {
     const bool pin = press == Press::kEncryptPin || press == Press::kDecryptPin;
     const UsageKind needed = pin          ? UsageKind::kPinKey
@@ -330,6 +366,11 @@ std::string DukptPage::Compute(Press press, Written& written) {
                              "MAC both ways)") +
              "; the key usage chosen is " + usage.item + ".";
   }
+  if (update_key_counter && usage.kind != UsageKind::kKeyEncryptionKey)
+    return std::string(
+               "The KSN's counter is FFFFFFFF, the update-key counter: only key usage kek (key "
+               "encryption key) takes it, and gives the update key; the key usage chosen is ") +
+           usage.item + ".";
 
   // The chain of keys.
   DukptTdesKeys tdes{};
@@ -389,7 +430,7 @@ std::string DukptPage::Compute(Press press, Written& written) {
       show(kTdesWorkingKeys[i], working[i], tdes_key, false);
   }
 
-  const bool request = text(kDirection) != kResponse;
+  const bool request = kDirections.Selected(controls_.Get<vcl::TControl>(kDirection)).request;
   const uint8_t* working_key = aes ? aes_keys.working_key : nullptr;
   const size_t working_bytes = aes ? aes_keys.working_key_bytes : tdes_key;
   switch (press) {

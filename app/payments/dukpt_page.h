@@ -1,7 +1,9 @@
 // The Payments "DUKPT" page: the keys of one transaction of a Derived Unique Key Per Transaction
 // device, TDES (ANSI X9.24-1:2009, 10-byte KSN) or AES (ANSI X9.24-3:2017, 12-byte KSN), derived
 // from the BDK or from the device's initial key and shown as a chain with a check value beside
-// each key; PIN blocks, data and MACs under them; the KSN's counter checked as a device uses it.
+// each key; PIN blocks, data and MACs under them; the KSN's counter checked as a device uses it,
+// and its parts shown as it is typed. An AES KSN of counter FFFFFFFF with key usage kek gives
+// the update key.
 #pragma once
 
 #include <string>
@@ -35,6 +37,9 @@ class DukptPage {
   using Written = std::vector<std::pair<vcl::TControl*, std::string>>;
 
   void Run(Press press);
+  // The KSN's parts as it is typed: written while it reads as a KSN of either scheme, and kept
+  // showing while the other inputs are edited.
+  void ShowKsnParts();
   // The texts the press writes, or the message that refuses it.
   std::string Compute(Press press, Written& written);
   // Every field the press may write: the chain, the results, and the fields that are this press's

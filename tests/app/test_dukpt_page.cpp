@@ -3,6 +3,7 @@
 // keys, format 4 PIN blocks) through the page, from the BDK and from the initial key; the
 // refusals with their messages and every written field left empty.
 #include <bitset>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,13 @@ class DukptPageTest : public PageTest {
     Click(button);
     ExpectMessage("");
   }
-  void ExpectNothingWritten() {
-    for (const char* field : kWrittenFields) EXPECT_EQ(Text(field), "") << field;
+  void ExpectNothingWritten() { ExpectNothingWrittenBut(""); }
+  void ExpectNothingWrittenBut(const std::string& kept) {
+    for (const char* field : kWrittenFields) {
+      if (field != kept) {
+        EXPECT_EQ(Text(field), "") << field;
+      }
+    }
   }
 };
 
@@ -210,6 +216,69 @@ TEST_F(DukptPageTest, AesDataAndMac) {
   EXPECT_EQ(Text("dukptresult"), "");
 }
 
+// X9.24-3's update keys: derive with key usage kek and counter FFFFFFFF gives the key
+// encryption key of that counter as the working key, beside the transaction key of the counter
+// (computed with Python's cryptography package: AES-ECB over the derivation data of each of the
+// 32 counter bits) and the check values of both. From the initial key, and from the BDK that
+// gives it.
+TEST_F(DukptPageTest, AesUpdateKeys) {
+  const nlohmann::json file = LoadVectorFile("payments/dukpt_aes.json");
+  const std::map<std::string, std::string> kTransactionKeys = {
+      {"1273671EA26AC29AFA4D1084127652A1", "36C6EBBCC0536FC91C1D50660D4F82AE"},
+      {"CE9CE0C101D1138F97FB6CAD4DF045A7083D4EAE2D35A31789D01CCF0949550F",
+       "39064FDC8373D710AFAA823E757E59190C92DD8FBF86B87B673632F4E04C97D2"}};
+  const std::map<std::string, std::string> kTypeItems = {{"TDES2", "TDES two-key"},
+                                                         {"TDES3", "TDES three-key"},
+                                                         {"AES128", "AES-128"},
+                                                         {"AES256", "AES-256"}};
+  std::map<std::string, std::string> bdk_of;  // by initial key
+  for (const auto& group : file["groups"])
+    if (group.contains("bdk")) bdk_of[group["initial_key"]] = group["bdk"];
+  int checked = 0;
+  for (const auto& group : file["groups"]) {
+    if (group.contains("bdk")) continue;
+    for (const auto& c : group["cases"]) {
+      for (const bool from_bdk : {false, true}) {
+        const std::string initial_key = c["initial_key"];
+        SCOPED_TRACE(std::string(c["key_type"]) + " from " + (from_bdk ? "the BDK" : initial_key));
+        Type("dukptbdk", from_bdk ? bdk_of.at(initial_key) : "");
+        Type("dukptinitialkey", from_bdk ? "" : initial_key);
+        Type("dukptksn", std::string(c["initial_key_id"]) + "FFFFFFFF");
+        Choose("dukptusage", "key encryption key");
+        Choose("dukpttype", kTypeItems.at(c["key_type"]));
+        Press("ButtonDukptDerive");
+        EXPECT_EQ(Text("dukptworkingkey"), c["update_key"]);
+        EXPECT_EQ(Text("dukpttranskey"), kTransactionKeys.at(initial_key));
+        EXPECT_EQ(Text("dukptinitialkey"), initial_key);
+        EXPECT_EQ(Text("dukptksnparts"),
+                  "KSN: BDK ID 12345678, derivation ID 90123456, counter FFFFFFFF (the update-key "
+                  "counter)");
+        EXPECT_EQ(Text("dukpttranskeykcv").size(), 10u);  // AES CMAC, 5 bytes
+        EXPECT_EQ(Text("dukptworkingkeykcv").size(),
+                  std::string(c["key_type"]).rfind("TDES", 0) == 0 ? 6u : 10u);
+        EXPECT_EQ(Text("dukptpinkey"), "");  // the TDES chain's
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 10);
+}
+
+// The check values of the AES-128 initial key's update chain, computed with Python's
+// cryptography package (AES CMAC of a zero block, 5 bytes; TDES over a zero block, 3 bytes).
+TEST_F(DukptPageTest, AesUpdateKeyCheckValues) {
+  Type("dukptinitialkey", "1273671EA26AC29AFA4D1084127652A1");
+  Type("dukptksn", "1234567890123456FFFFFFFF");
+  Choose("dukptusage", "key encryption key");
+  Press("ButtonDukptDerive");
+  EXPECT_EQ(Text("dukptinitialkeykcv"), "05EF4531EC");
+  EXPECT_EQ(Text("dukpttranskeykcv"), "A2FAF332C4");
+  EXPECT_EQ(Text("dukptworkingkeykcv"), "923E3134B1");
+  Choose("dukpttype", "TDES two-key");
+  Press("ButtonDukptDerive");
+  EXPECT_EQ(Text("dukptworkingkeykcv"), "A25309");
+}
+
 struct RefusalCase {
   const char* name;
   const char* button;
@@ -222,6 +291,7 @@ constexpr char kBdk[] = "0123456789ABCDEFFEDCBA9876543210";
 constexpr char kKsn[] = "FFFF9876543210E00001";
 constexpr char kAesBdk[] = "FEDCBA9876543210F1F1F1F1F1F1F1F1";
 constexpr char kAesKsn[] = "123456789012345600000001";
+constexpr char kUpdateKsn[] = "1234567890123456FFFFFFFF";
 
 const RefusalCase kRefusals[] = {
     {"no key",
@@ -363,17 +433,58 @@ const RefusalCase kRefusals[] = {
      {},
      "The KSN's transaction counter has 17 bits set; an AES DUKPT device skips every counter with "
      "more than 16."},
+    // Counter FFFFFFFF: the update key's, under key usage kek alone.
+    {"check-ksn update-key counter",
+     "ButtonDukptCheckKsn",
+     {{"dukptksn", kUpdateKsn}},
+     {},
+     "The KSN's counter is FFFFFFFF, the update-key counter, which no transaction uses; derive "
+     "with key usage kek (key encryption key) gives the update key from it."},
+    {"update-key counter under a PIN key",
+     "ButtonDukptDerive",
+     {{"dukptbdk", kAesBdk}, {"dukptksn", kUpdateKsn}},
+     {},
+     "The KSN's counter is FFFFFFFF, the update-key counter: only key usage kek (key encryption "
+     "key) takes it, and gives the update key; the key usage chosen is PIN encryption."},
+    {"update-key counter under a data key",
+     "ButtonDukptEncryptData",
+     {{"dukptbdk", kAesBdk}, {"dukptksn", kUpdateKsn}, {"dukptdata", kAesKsn}},
+     {{"dukptusage", "data both ways"}},
+     "The KSN's counter is FFFFFFFF, the update-key counter: only key usage kek (key encryption "
+     "key) takes it, and gives the update key; the key usage chosen is data both ways."},
+    {"update key to encipher a PIN",
+     "ButtonDukptEncryptPin",
+     {{"dukptbdk", kAesBdk},
+      {"dukptksn", kUpdateKsn},
+      {"dukptpinblock", "441234AAAAAAAAAA2F69ADDE2E9E7ACE"},
+      {"dukptpan", "4111111111111111"}},
+     {{"dukptusage", "key encryption key"}},
+     "AES DUKPT enciphers PIN blocks under a PIN encryption key; the key usage chosen is key "
+     "encryption key."},
+    {"update key stronger than the BDK",
+     "ButtonDukptDerive",
+     {{"dukptbdk", kAesBdk}, {"dukptksn", kUpdateKsn}},
+     {{"dukptusage", "key encryption key"}, {"dukpttype", "AES-256"}},
+     "An AES-256 working key would be stronger than the AES-128 BDK it comes from; choose a key "
+     "type no stronger than the BDK."},
+    {"TDES KSN of every counter bit",
+     "ButtonDukptDerive",
+     {{"dukptbdk", kBdk}, {"dukptksn", "FFFF98765432101FFFFF"}},
+     {{"dukptusage", "key encryption key"}},
+     "The KSN's transaction counter has 21 bits set; a TDES DUKPT device skips every counter "
+     "with more than 10."},
 };
 
 class DukptRefusalTest : public DukptPageTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-// Every written field holds an earlier answer before the refused press; none is left showing.
+// Every written field holds an earlier answer before the refused press (set after the typing,
+// which empties them itself); none is left showing.
 TEST_P(DukptRefusalTest, ShowsTheMessageAndLeavesNothingWritten) {
   const RefusalCase& c = GetParam();
-  for (const char* field : kWrittenFields)
-    form_.Controls().Get<vcl::TControl>(field).SetText("earlier");
   for (const auto& [list, item] : c.chosen) Choose(list, item);
   for (const auto& [field, text] : c.typed) Type(field, text);
+  for (const char* field : kWrittenFields)
+    form_.Controls().Get<vcl::TControl>(field).SetText("earlier");
   Click(c.button);
   EXPECT_EQ(OnlyMessage(), c.message);
   ExpectNothingWritten();
@@ -443,6 +554,73 @@ TEST_F(DukptPageTest, CheckKsnShowsTheCounterAndTheParts) {
     EXPECT_EQ(Text("dukptcounter"), c.counter);
     EXPECT_EQ(Text("dukptksnparts"), c.parts);
     EXPECT_EQ(Text("dukpttranskey"), "");
+  }
+}
+
+// The KSN's parts as the KSN is typed, before any press: shown while it reads as 10 or 12 bytes
+// of hex, whatever its counter; empty otherwise.
+struct TypedKsnCase {
+  const char* name;
+  const char* ksn;
+  const char* parts;
+};
+const TypedKsnCase kTypedKsns[] = {
+    {"TDES", kKsn, "KSN: key set ID FFFF987654, device ID 19087, counter 000001 (1)"},
+    {"TDES in groups", "FFFF 9876 5432 10E0 0001",
+     "KSN: key set ID FFFF987654, device ID 19087, counter 000001 (1)"},
+    {"TDES counter zero", "FFFF9876543210E00000",
+     "KSN: key set ID FFFF987654, device ID 19087, counter 000000 (0)"},
+    {"AES", kAesKsn, "KSN: BDK ID 12345678, derivation ID 90123456, counter 00000001 (1)"},
+    {"AES update-key counter", kUpdateKsn,
+     "KSN: BDK ID 12345678, derivation ID 90123456, counter FFFFFFFF (the update-key counter)"},
+    {"empty", "", ""},
+    {"too short", "FFFF98765432", ""},
+    {"between the two", "FFFF9876543210E0000100", ""},
+    {"too long", "123456789012345600000001FF", ""},
+    {"odd digits", "FFFF9876543210E0000", ""},
+    {"not hex", "FFFF9876543210E0000G", ""},
+};
+
+TEST_F(DukptPageTest, TheKsnPartsShowAsTheKsnIsTyped) {
+  for (const TypedKsnCase& c : kTypedKsns) {
+    SCOPED_TRACE(c.name);
+    Type("dukptksn", kAesKsn);  // parts showing from the KSN before
+    Type("dukptksn", c.ksn);
+    EXPECT_EQ(Text("dukptksnparts"), c.parts);
+    ExpectMessage("");
+  }
+}
+
+// An edit of any input, or a change of a list, empties every key and result of the earlier
+// press; the KSN's parts stay, as the KSN still reads.
+TEST_F(DukptPageTest, EditingAnInputAfterAPressEmptiesTheKeys) {
+  const char* const kEdits[] = {"dukptbdk", "dukptinitialkey",  "dukptksn",  "dukptpinblock",
+                                "dukptpan", "dukptencpinblock", "dukptdata", "dukptiv"};
+  const std::string parts = "KSN: key set ID FFFF987654, device ID 19087, counter 000001 (1)";
+  auto press_good = [this] {
+    Type("dukptinitialkey", "");
+    Type("dukptbdk", kBdk);
+    Type("dukptksn", kKsn);
+    Type("dukptdata", "0000000000000000");
+    Press("ButtonDukptEncryptData");
+    ASSERT_EQ(Text("dukpttranskey"), "042666B49184CFA368DE9628D0397BC9");
+    ASSERT_NE(Text("dukptresult"), "");
+  };
+  for (const char* input : kEdits) {
+    SCOPED_TRACE(input);
+    press_good();
+    const std::string typed = Text(input);
+    Type(input, typed);  // the same text typed again is an edit all the same
+    ExpectNothingWrittenBut("dukptksnparts");
+    EXPECT_EQ(Text("dukptksnparts"), parts);
+    EXPECT_EQ(Text(input), typed);
+  }
+  for (const char* list : {"dukptusage", "dukpttype", "dukptdirection"}) {
+    SCOPED_TRACE(list);
+    press_good();
+    Click(list);
+    ExpectNothingWrittenBut("dukptksnparts");
+    EXPECT_EQ(Text("dukptksnparts"), parts);
   }
 }
 

@@ -21,6 +21,7 @@ struct CliCase {
 
 #define TDES_KEYS "--bdk 0123456789ABCDEFFEDCBA9876543210 --ksn FFFF9876543210E00001 "
 #define AES_KEYS "--bdk FEDCBA9876543210F1F1F1F1F1F1F1F1 --ksn 123456789012345600000001 "
+#define UPDATE_KSN "--ksn 1234567890123456FFFFFFFF "
 // "4012345678909D987" in ASCII.
 #define REQUEST_DATA "34303132333435363738393039443938 37"
 
@@ -57,6 +58,18 @@ const CliCase kCases[] = {
     {"check-ksn counter no device uses", "dukpt check-ksn --ksn 12345678901234560001FFFF", 1, "",
      "The KSN's transaction counter has 17 bits set; an AES DUKPT device skips every counter "
      "with more than 16.\n"},
+    // Counter FFFFFFFF: with key usage kek, the update key's chain (derive prints its transaction
+    // key, the key of that counter); refused under any other usage, and by check-ksn.
+    {"derive AES update key",
+     "dukpt derive --initial-key 1273671EA26AC29AFA4D1084127652A1 " UPDATE_KSN "--key-usage kek", 0,
+     "36C6EBBCC0536FC91C1D50660D4F82AE\n", ""},
+    {"update-key counter under a PIN key",
+     "dukpt derive --bdk FEDCBA9876543210F1F1F1F1F1F1F1F1 " UPDATE_KSN, 1, "",
+     "The KSN's counter is FFFFFFFF, the update-key counter: only key usage kek (key encryption "
+     "key) takes it, and gives the update key; the key usage chosen is PIN encryption.\n"},
+    {"check-ksn update-key counter", "dukpt check-ksn " UPDATE_KSN, 1, "",
+     "The KSN's counter is FFFFFFFF, the update-key counter, which no transaction uses; derive "
+     "with key usage kek (key encryption key) gives the update key from it.\n"},
     {"data not whole blocks", "dukpt encrypt-data " TDES_KEYS "--data '" REQUEST_DATA "'", 1, "",
      "The data is 17 bytes; it must be a whole, non-zero number of 8-byte blocks (pad it "
      "first).\n"},
@@ -130,6 +143,37 @@ TEST(CliDukptJson, AesWorkingKeyAndARefusal) {
   EXPECT_EQ(j["fields"]["counter"], "");
   EXPECT_EQ(j["message"]["text"],
             "The KSN's transaction counter is 0; a device's first transaction uses counter 1.");
+}
+
+// X9.24-3's update keys of the AES-256 BDK, from the BDK: the working key is the update key.
+TEST(CliDukptJson, AesUpdateKeys) {
+  const struct {
+    const char* key_type;
+    const char* update_key;
+  } kUpdateKeys[] = {
+      {"aes128", "90E54E4A70160C7E085C09D2B241D343"},
+      {"aes256", "AEFB210C136278A1279F7C8815F446DB8EBE2AA910B157AA4E6484D8DE9C4807"},
+  };
+  for (const auto& c : kUpdateKeys) {
+    SCOPED_TRACE(c.key_type);
+    const CliResult r = RunCli(
+        std::string("dukpt derive --bdk "
+                    "FEDCBA9876543210F1F1F1F1F1F1F1F1FEDCBA9876543210F1F1F1F1F1F1F1F1 " UPDATE_KSN
+                    "--key-usage kek --json --key-type ") +
+        c.key_type);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["fields"]["working-key"], c.update_key);
+    EXPECT_EQ(j["fields"]["initial-key"],
+              "CE9CE0C101D1138F97FB6CAD4DF045A7083D4EAE2D35A31789D01CCF0949550F");
+    EXPECT_EQ(j["fields"]["transaction-key"],
+              "39064FDC8373D710AFAA823E757E59190C92DD8FBF86B87B673632F4E04C97D2");
+    EXPECT_EQ(j["fields"]["ksn-parts"],
+              "KSN: BDK ID 12345678, derivation ID 90123456, counter FFFFFFFF (the update-key "
+              "counter)");
+    EXPECT_EQ(j["choices"]["key-usage"], "kek");
+    EXPECT_EQ(j["choices"]["key-type"], c.key_type);
+  }
 }
 
 TEST(CliDukptBatch, OneLineAPress) {

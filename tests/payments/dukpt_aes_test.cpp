@@ -205,6 +205,35 @@ TEST_P(DukptAesUpdateKeys, KeyEncryptionKeyOfCounterFFFFFFFF) {
   EXPECT_EQ(BytesToHex(key, DukptAesKeyBytes(type)), GetParam().update_key);
 }
 
+// The same key as the chain of a KSN with counter FFFFFFFF, asked for with the key encryption
+// key usage; the transaction key of that counter computed with Python's cryptography package
+// (AES-ECB over the derivation data of each of the 32 counter bits).
+TEST_P(DukptAesUpdateKeys, ChainOfTheUpdateKeyCounter) {
+  const std::map<std::string, std::string> transaction_keys = {
+      {"1273671EA26AC29AFA4D1084127652A1", "36C6EBBCC0536FC91C1D50660D4F82AE"},
+      {"CE9CE0C101D1138F97FB6CAD4DF045A7083D4EAE2D35A31789D01CCF0949550F",
+       "39064FDC8373D710AFAA823E757E59190C92DD8FBF86B87B673632F4E04C97D2"}};
+  const Bytes initial_key = HexToBytes(GetParam().initial_key);
+  const Bytes ksn = HexToBytes(GetParam().initial_key_id + "FFFFFFFF");
+  const DukptAesKeyType type = KeyTypeNamed(GetParam().key_type);
+  DukptAesKeys keys = {};
+  ASSERT_TRUE(DukptAesDeriveKeysFromInitialKey(initial_key.data(), initial_key.size(), ksn.data(),
+                                               ksn.size(), DukptAesKeyUsage::kKeyEncryptionKey,
+                                               type, keys)
+                  .ok());
+  EXPECT_EQ(BytesToHex(keys.initial_key, keys.initial_key_bytes), GetParam().initial_key);
+  EXPECT_EQ(BytesToHex(keys.transaction_key, keys.initial_key_bytes),
+            transaction_keys.at(GetParam().initial_key));
+  EXPECT_EQ(BytesToHex(keys.working_key, keys.working_key_bytes), GetParam().update_key);
+
+  // Any other usage takes no key of that counter: no device uses it for a transaction.
+  const DukptCheck pin_key =
+      DukptAesDeriveKeysFromInitialKey(initial_key.data(), initial_key.size(), ksn.data(),
+                                       ksn.size(), DukptAesKeyUsage::kPinEncryption, type, keys);
+  EXPECT_EQ(pin_key.fault, DukptFault::kTooManyCounterBits);
+  EXPECT_EQ(pin_key.given, 32u);
+}
+
 std::string UpdateKeyCaseName(const ::testing::TestParamInfo<UpdateKeyCase>& info) {
   return "Ik" + std::to_string(info.param.initial_key.size() * 4) + "_" + info.param.key_type;
 }
