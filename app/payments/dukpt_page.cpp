@@ -195,6 +195,19 @@ void DukptPage::Register(HandlerTable& handlers) {
   for (const char* input : {kBdk, kInitialKey, kKsn, kPinBlock, kPan, kEncryptedPinBlock, kData,
                             kIv, kUsage, kType, kDirection})
     handlers.AddEdit(input, [this] { ShowKsnParts(); });
+  for (const char* input : {kBdk, kKsn})
+    handlers.AddEdit(input, [this] {
+      ForgetDerivedInitialKey();
+      ShowKsnParts();
+    });
+}
+
+// The initial key a BDK gave belongs to that BDK and the KSN's device: either edited, it goes
+// with the other results and the next press derives it again. An initial key typed stays.
+void DukptPage::ForgetDerivedInitialKey() {
+  vcl::TControl& field = controls_.Get<vcl::TControl>(kInitialKey);
+  if (!derived_initial_key_.empty() && field.Text() == derived_initial_key_) field.SetText("");
+  derived_initial_key_.clear();
 }
 
 void DukptPage::ShowKsnParts() {
@@ -284,6 +297,10 @@ void DukptPage::Run(Press press) {
     return;
   }
   for (auto& [control, text] : written) control->SetText(text);
+  derived_initial_key_.clear();
+  vcl::TControl& initial_key = controls_.Get<vcl::TControl>(kInitialKey);
+  for (auto& [control, text] : written)
+    if (control == &initial_key) derived_initial_key_ = text;
 }
 
 std::string DukptPage::Compute(Press press, Written& written) {

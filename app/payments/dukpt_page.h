@@ -40,6 +40,7 @@ class DukptPage {
   // The KSN's parts as it is typed: written while it reads as a KSN of either scheme, and kept
   // showing while the other inputs are edited.
   void ShowKsnParts();
+  void ForgetDerivedInitialKey();
   // The texts the press writes, or the message that refuses it.
   std::string Compute(Press press, Written& written);
   // Every field the press may write: the chain, the results, and the fields that are this press's
@@ -48,6 +49,8 @@ class DukptPage {
 
   const vcl::ControlSet& controls_;
   vcl::TDialogs& dialogs_;
+  // The initial key the last press wrote from the BDK, while the field still shows it.
+  std::string derived_initial_key_;
 };
 
 PageDescription DukptPageDescription();

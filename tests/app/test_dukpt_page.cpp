@@ -517,17 +517,33 @@ TEST_F(DukptPageTest, ARefusedPressClearsTheEarlierResultButNotTheInputs) {
   EXPECT_EQ(Text("dukptinitialkey"), "6AC292FAA1315B4D858AB3A3D7D5933A");
 }
 
-// Pressed again, the initial key the BDK wrote agrees with it; another device's KSN does not.
-TEST_F(DukptPageTest, TheInitialKeyWrittenFromTheBdkIsTakenOnTheNextPress) {
+// The initial key the BDK wrote is taken by the next press while the BDK and KSN stay; an edit of
+// either empties it, so that another device's KSN gets its own. A typed initial key stays.
+TEST_F(DukptPageTest, TheInitialKeyWrittenFromTheBdkGoesWithAnEditOfTheBdkOrKsn) {
   Type("dukptbdk", kBdk);
   Type("dukptksn", kKsn);
   Press("ButtonDukptDerive");
+  ASSERT_EQ(Text("dukptinitialkey"), "6AC292FAA1315B4D858AB3A3D7D5933A");
+  Type("dukptdata", "00");
+  EXPECT_EQ(Text("dukptinitialkey"), "6AC292FAA1315B4D858AB3A3D7D5933A");
+  Press("ButtonDukptDerive");
   Type("dukptksn", "FFFF9876543210E00002");
+  EXPECT_EQ(Text("dukptinitialkey"), "");
   Press("ButtonDukptDerive");
   EXPECT_EQ(Text("dukpttranskey"), "C46551CEF9FD24B0AA9AD834130D3BC7");
-  Type("dukptksn", "FFFF9876543211E00001");
-  Click("ButtonDukptDerive");
-  EXPECT_EQ(OnlyMessage().substr(0, 50), "Both a BDK and an initial key are given, and this ");
+  Type("dukptksn", "FFFF9876543211E00001");  // another device
+  Press("ButtonDukptDerive");
+  EXPECT_NE(Text("dukptinitialkey"), "6AC292FAA1315B4D858AB3A3D7D5933A");
+  EXPECT_NE(Text("dukptinitialkey"), "");
+
+  Type("dukptbdk", "");
+  Type("dukptinitialkey", "6AC292FAA1315B4D858AB3A3D7D5933A");
+  Type("dukptksn", kKsn);
+  Press("ButtonDukptDerive");
+  Type("dukptksn", "FFFF9876543210E00002");
+  EXPECT_EQ(Text("dukptinitialkey"), "6AC292FAA1315B4D858AB3A3D7D5933A");
+  Press("ButtonDukptDerive");
+  EXPECT_EQ(Text("dukpttranskey"), "C46551CEF9FD24B0AA9AD834130D3BC7");
 }
 
 struct CounterCase {
