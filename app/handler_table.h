@@ -16,8 +16,17 @@ class HandlerTable {
 
   const Handler* Find(const std::string& control) const { return Lookup(handlers_, control); }
 
+  // Several edit handlers of one control run in the order they were added.
   void AddEdit(const std::string& control, Handler handler) {
-    edit_handlers_[control] = std::move(handler);
+    Handler& slot = edit_handlers_[control];
+    if (!slot) {
+      slot = std::move(handler);
+      return;
+    }
+    slot = [first = std::move(slot), then = std::move(handler)] {
+      first();
+      then();
+    };
   }
   const Handler* FindEdit(const std::string& control) const {
     return Lookup(edit_handlers_, control);

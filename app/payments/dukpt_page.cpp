@@ -196,10 +196,7 @@ void DukptPage::Register(HandlerTable& handlers) {
                             kIv, kUsage, kType, kDirection})
     handlers.AddEdit(input, [this] { ShowKsnParts(); });
   for (const char* input : {kBdk, kKsn})
-    handlers.AddEdit(input, [this] {
-      ForgetDerivedInitialKey();
-      ShowKsnParts();
-    });
+    handlers.AddEdit(input, [this] { ForgetDerivedInitialKey(); });
 }
 
 // The initial key a BDK gave belongs to that BDK and the KSN's device: either edited, it goes
