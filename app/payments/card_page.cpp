@@ -70,8 +70,8 @@ CardPage::CardPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
 
 void CardPage::Register(HandlerTable& handlers) {
   handlers.Add(kPvvButton, [this] { Pvv(); });
-  handlers.Add(kOffsetButton, [this] { IbmOffset(); });
-  handlers.Add(kPinButton, [this] { IbmPin(); });
+  handlers.Add(kOffsetButton, [this] { Ibm3624(false); });
+  handlers.Add(kPinButton, [this] { Ibm3624(true); });
   handlers.Add(kCvvButton, [this] { Cvv(); });
   handlers.Add(kLuhnDigitButton, [this] { LuhnDigit(); });
   handlers.Add(kLuhnCheckButton, [this] { LuhnCheck(); });
@@ -143,31 +143,20 @@ void CardPage::Pvv() {
   pvv_.SetText(steps.pvv);
 }
 
-void CardPage::IbmOffset() {
-  ClearResults({&offset_});
+void CardPage::Ibm3624(bool pin_from_offset) {
+  vcl::TEdit& result = pin_from_offset ? pin_ : offset_;
+  ClearResults({&result});
   const ReadBytes pvk = ReadHex(pvk_.Text(), "PVK");
   if (!pvk.ok()) return Refuse(pvk.error);
   const ReadBytes data = ReadHex(validation_data_.Text(), "Validation data");
   if (!data.ok()) return Refuse(data.error);
   Ibm3624Steps steps;
-  if (CardValueRefusal refusal =
-          ComputeIbm3624Offset(pvk.bytes, table_.Text(), data.bytes, pin_.Text(), steps))
-    return Refuse(Describe(refusal, "PVK"));
-  offset_.SetText(steps.offset);
-  natural_pin_.SetText(steps.natural_pin);
-}
-
-void CardPage::IbmPin() {
-  ClearResults({&pin_});
-  const ReadBytes pvk = ReadHex(pvk_.Text(), "PVK");
-  if (!pvk.ok()) return Refuse(pvk.error);
-  const ReadBytes data = ReadHex(validation_data_.Text(), "Validation data");
-  if (!data.ok()) return Refuse(data.error);
-  Ibm3624Steps steps;
-  if (CardValueRefusal refusal =
-          ComputeIbm3624Pin(pvk.bytes, table_.Text(), data.bytes, offset_.Text(), steps))
-    return Refuse(Describe(refusal, "PVK"));
-  pin_.SetText(steps.pin);
+  const CardValueRefusal refusal =
+      pin_from_offset
+          ? ComputeIbm3624Pin(pvk.bytes, table_.Text(), data.bytes, offset_.Text(), steps)
+          : ComputeIbm3624Offset(pvk.bytes, table_.Text(), data.bytes, pin_.Text(), steps);
+  if (refusal) return Refuse(Describe(refusal, "PVK"));
+  result.SetText(pin_from_offset ? steps.pin : steps.offset);
   natural_pin_.SetText(steps.natural_pin);
 }
 

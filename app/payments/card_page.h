@@ -20,8 +20,9 @@ class CardPage {
 
  private:
   void Pvv();
-  void IbmOffset();
-  void IbmPin();
+  // The IBM 3624 method either way on one PVK, table and validation data: the offset of a typed
+  // PIN, or the PIN of a typed offset, each with the natural PIN beside it.
+  void Ibm3624(bool pin_from_offset);
   void Cvv();
   void LuhnDigit();
   void LuhnCheck();
