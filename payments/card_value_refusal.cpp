@@ -4,22 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "payments/refusal_words.h"
+
 namespace tobri {
 namespace {
 
 std::string Number(size_t n) {
   return std::to_string(n);
-}
-
-std::string Given(size_t n) {
-  if (n == 0) return "none were given";
-  return Number(n) + (n == 1 ? " was given" : " were given");
-}
-
-std::string Character(unsigned code) {
-  if (code >= 0x20 && code < 0x7F) return std::string("'") + static_cast<char>(code) + "'";
-  static const char* const hex = "0123456789ABCDEF";
-  return std::string("byte ") + hex[(code >> 4) & 0xF] + hex[code & 0xF];
 }
 
 const char* InputName(CardInput input) {
@@ -70,16 +61,16 @@ std::string DescribeCardValueRefusal(const CardValueRefusal& r) {
       return {};
     case CardValueFault::kLength:
       if (r.input == CardInput::kValidationData) {
-        return name + " has 8 bytes (16 hex digits); " + Given(r.value) + ".";
+        return name + " has 8 bytes (16 hex digits); " + CountGiven(r.value) + ".";
       }
-      return name + " has " + Allowed(r) + "; " + Given(r.value) + ".";
+      return name + " has " + Allowed(r) + "; " + CountGiven(r.value) + ".";
     case CardValueFault::kCharacter: {
       const std::string where = "Character " + Number(r.position) + " of " +
                                 static_cast<char>(name[0] + ('a' - 'A')) + name.substr(1);
       if (r.input == CardInput::kPvki) {
-        return name + " is " + Character(r.value) + "; it is one digit, 0 to 6.";
+        return name + " is " + CharacterAsTyped(r.value) + "; it is one digit, 0 to 6.";
       }
-      return where + " is " + Character(r.value) + "; it takes decimal digits only.";
+      return where + " is " + CharacterAsTyped(r.value) + "; it takes decimal digits only.";
     }
   }
   return {};

@@ -3,24 +3,13 @@
 
 #include <string>
 
+#include "payments/refusal_words.h"
+
 namespace tobri {
 namespace {
 
 std::string Number(size_t n) {
   return std::to_string(n);
-}
-
-// "none were given", "1 was given", "5 were given".
-std::string Given(size_t n) {
-  if (n == 0) return "none were given";
-  return Number(n) + (n == 1 ? " was given" : " were given");
-}
-
-// A character as typed: 'x' when printable, its code otherwise.
-std::string Character(unsigned code) {
-  if (code >= 0x20 && code < 0x7F) return std::string("'") + static_cast<char>(code) + "'";
-  static const char* const hex = "0123456789ABCDEF";
-  return std::string("byte ") + hex[(code >> 4) & 0xF] + hex[code & 0xF];
 }
 
 // A nibble as its hex digit, with its decimal value when that differs: "7", "D (13)".
@@ -52,21 +41,22 @@ std::string FillRule(int format) {
 std::string DescribeFillLength(const PinBlockRefusal& r) {
   if (r.maximum == 0) {
     return "Format " + Number(static_cast<size_t>(r.format)) +
-           " fills with F and takes no fill digits; " + Given(r.value) + ".";
+           " fills with F and takes no fill digits; " + CountGiven(r.value) + ".";
   }
   std::string what =
       r.format == 4
           ? "Format 4 needs " + Number(r.maximum) + " fill digits (its 8 random bytes in hex)"
           : "With this PIN, format " + Number(static_cast<size_t>(r.format)) + " needs " +
                 Number(r.maximum) + " fill digits";
-  return what + "; " + Given(r.value) + ".";
+  return what + "; " + CountGiven(r.value) + ".";
 }
 
 std::string DescribeKeyLength(const PinBlockRefusal& r) {
   if (r.maximum == 32) {
-    return "A format 4 key is an AES key of 16, 24 or 32 bytes; " + Given(r.value) + ".";
+    return "A format 4 key is an AES key of 16, 24 or 32 bytes; " + CountGiven(r.value) + ".";
   }
-  return "A key for formats 0 to 3 is a triple DES key of 16 or 24 bytes; " + Given(r.value) + ".";
+  return "A key for formats 0 to 3 is a triple DES key of 16 or 24 bytes; " + CountGiven(r.value) +
+         ".";
 }
 
 std::string DescribeControlField(const PinBlockRefusal& r) {
@@ -88,25 +78,26 @@ std::string DescribePinBlockRefusal(const PinBlockRefusal& r) {
       return "The PIN block formats are 0, 1, 2, 3 and 4; format " +
              std::to_string(static_cast<int>(r.value)) + " was asked for.";
     case PinBlockFault::kPinLength:
-      return "A PIN has 4 to 12 digits; " + Given(r.value) + ".";
+      return "A PIN has 4 to 12 digits; " + CountGiven(r.value) + ".";
     case PinBlockFault::kPinDigit:
-      return "Character " + Number(r.position) + " of the PIN is " + Character(r.value) +
+      return "Character " + Number(r.position) + " of the PIN is " + CharacterAsTyped(r.value) +
              "; a PIN has decimal digits only.";
     case PinBlockFault::kPanLength:
       return "The PAN for " + FormatName(r.format) + " has " + Number(r.minimum) + " to " +
-             Number(r.maximum) + " digits; " + Given(r.value) + ".";
+             Number(r.maximum) + " digits; " + CountGiven(r.value) + ".";
     case PinBlockFault::kPanDigit:
-      return "Character " + Number(r.position) + " of the PAN is " + Character(r.value) +
+      return "Character " + Number(r.position) + " of the PAN is " + CharacterAsTyped(r.value) +
              "; a PAN has decimal digits only.";
     case PinBlockFault::kFillLength:
       return DescribeFillLength(r);
     case PinBlockFault::kFillDigit:
-      return "Character " + Number(r.position) + " of the fill is " + Character(r.value) + "; " +
-             FillRule(r.format) + ".";
+      return "Character " + Number(r.position) + " of the fill is " + CharacterAsTyped(r.value) +
+             "; " + FillRule(r.format) + ".";
     case PinBlockFault::kKeyLength:
       return DescribeKeyLength(r);
     case PinBlockFault::kBlockLength:
-      return "A PIN block has 8 bytes (formats 0 to 3) or 16 (format 4); " + Given(r.value) + ".";
+      return "A PIN block has 8 bytes (formats 0 to 3) or 16 (format 4); " + CountGiven(r.value) +
+             ".";
     case PinBlockFault::kControlField:
       return DescribeControlField(r);
     case PinBlockFault::kPinLengthField:
