@@ -2,22 +2,14 @@
 // JSON with the contract's field and choice names, usage errors, and a batch line.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/cli/cli_case.h"
 #include "tests/cli/cli_runner.h"
 
 namespace tobri {
 namespace {
-
-struct CliCase {
-  const char* name;
-  const char* arguments;
-  int exit_code;
-  const char* out;
-  const char* err;
-};
 
 #define TDES_KEYS "--bdk 0123456789ABCDEFFEDCBA9876543210 --ksn FFFF9876543210E00001 "
 #define AES_KEYS "--bdk FEDCBA9876543210F1F1F1F1F1F1F1F1 --ksn 123456789012345600000001 "
@@ -83,26 +75,13 @@ const CliCase kCases[] = {
     {"unknown option", "dukpt derive " TDES_KEYS "--key 00", 2, "", nullptr},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<CliCase>& param_info) {
-  std::string name = param_info.param.name;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-}
-
 class CliDukpt : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CliDukpt, AnswerAndExitCode) {
-  const CliCase& c = GetParam();
-  const CliResult r = RunCli(c.arguments);
-  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
-  EXPECT_EQ(r.out, c.out);
-  if (c.err != nullptr) {
-    EXPECT_EQ(r.err, c.err);
-  }
+  ExpectCliCase(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliDukpt, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliDukpt, ::testing::ValuesIn(kCases), CliCaseName);
 
 TEST(CliDukptJson, DeriveNamesTheChainAndTheChoices) {
   const CliResult r = RunCli("dukpt derive " TDES_KEYS "--json");
