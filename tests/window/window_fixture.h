@@ -5,6 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QWidget>
 #include <ostream>
 #include <string>
@@ -51,6 +55,28 @@ class WindowTest : public testing::Test {
     auto* button = Find<QAbstractButton>(name);
     ASSERT_NE(button, nullptr) << name;
     button->click();
+  }
+
+  std::string Text(const std::string& name) { return Controls().Get<vcl::TControl>(name).Text(); }
+  // The program's write, which is no edit.
+  void Set(const std::string& name, const std::string& text) {
+    Controls().Get<vcl::TControl>(name).SetText(text);
+  }
+  // Keys typed at the end of a field, as the user types them.
+  void TypeAtEnd(const std::string& name, const QString& keys) {
+    QWidget* widget = Find<QWidget>(name);
+    ASSERT_NE(widget, nullptr) << name;
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) memo->moveCursor(QTextCursor::End);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->end(false);
+    QTest::keyClicks(widget, keys);
+  }
+  // An item chosen from a drop-down list, delivered as the user's choice is.
+  void ChooseItem(const std::string& list, const QString& item) {
+    auto* combo = Find<QComboBox>(list);
+    ASSERT_NE(combo, nullptr) << list;
+    combo->setCurrentText(item);
+    ASSERT_EQ(combo->currentText(), item);
+    emit combo->activated(combo->currentIndex());
   }
 
   std::vector<RecordedBox> boxes_;

@@ -20,20 +20,7 @@
 namespace tobri {
 namespace {
 
-class WorkbenchWindowTest : public WindowTest {
- protected:
-  std::string Text(const std::string& name) { return Controls().Get<vcl::TControl>(name).Text(); }
-  void Set(const std::string& name, const std::string& text) {
-    Controls().Get<vcl::TControl>(name).SetText(text);
-  }
-  void TypeAtEnd(const std::string& name, const QString& keys) {
-    QWidget* widget = Find<QWidget>(name);
-    ASSERT_NE(widget, nullptr) << name;
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) memo->moveCursor(QTextCursor::End);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->end(false);
-    QTest::keyClicks(widget, keys);
-  }
-};
+using WorkbenchWindowTest = WindowTest;
 
 TEST_F(WorkbenchWindowTest, TypingEmptiesTheResultsOfItsPageAndSetTextDoesNot) {
   Set("keyskey", "0123456789ABCDEF");
@@ -130,22 +117,16 @@ TEST_F(WorkbenchWindowTest, ModesShowsTheVariantAsTheKeyIsTypedAndAChoiceEmpties
   Press("ButtonModeEncrypt");
   ASSERT_EQ(Text("modecounts"), "key 24, IV none, data 16, result 16");
   ASSERT_NE(Text("moderesult"), "");
-  auto* mode = Find<QComboBox>("modemode");
-  ASSERT_NE(mode, nullptr);
-  mode->setCurrentText("CTR");
-  emit mode->activated(mode->currentIndex());  // as a user's choice is delivered
+  ChooseItem("modemode", "CTR");
   EXPECT_EQ(Text("moderesult"), "");
   EXPECT_EQ(Text("modecounts"), "key 24, IV 16 (zeros), data 16");
 }
 
 // The lists the MAC algorithm does not read are greyed on screen.
 TEST_F(WorkbenchWindowTest, TheMacAlgorithmGreysTheListsItDoesNotRead) {
-  auto* algorithm = Find<QComboBox>("macalgorithm");
-  ASSERT_NE(algorithm, nullptr);
   EXPECT_TRUE(Find<QComboBox>("maccipher")->isEnabled());
   EXPECT_FALSE(Find<QComboBox>("machash")->isEnabled());
-  algorithm->setCurrentText("HMAC");
-  emit algorithm->activated(algorithm->currentIndex());  // as a user's choice is delivered
+  ChooseItem("macalgorithm", "HMAC");
   EXPECT_FALSE(Find<QComboBox>("maccipher")->isEnabled());
   EXPECT_TRUE(Find<QComboBox>("machash")->isEnabled());
   EXPECT_FALSE(Find<QComboBox>("macpadding")->isEnabled());
