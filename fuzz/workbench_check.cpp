@@ -92,6 +92,7 @@ class Session {
     const std::string shown = messages.empty() ? "" : messages[0].text;
     if (message != nullptr) *message = shown;
     const bool bad_padding = shown.rfind("The padding is not valid", 0) == 0;
+    const bool chose = dynamic_cast<vcl::TComboBox*>(form_.Controls().Find(control)) != nullptr;
     const auto& all = form_.Controls().All();
     for (size_t i = 0; i < all.size(); ++i) {
       if (before[i].text == after[i].text && before[i].writes == after[i].writes) continue;
@@ -102,8 +103,10 @@ class Session {
       // Decrypted blocks with bad padding stay on show, with what produced them.
       const bool kept =
           bad_padding && (name == "moderesult" || name == "modevariant" || name == "modecounts");
+      // A choice shows the inputs anew, as typing does, whatever it has to say about them.
+      const bool live = chose && (name == "modevariant" || name == "modecounts");
       const bool cleared = after[i].text.empty();
-      if (!shown.empty() && !kept && !(list && name == control) && !cleared)
+      if (!shown.empty() && !kept && !live && !(list && name == control) && !cleared)
         return click + "a field written after the message \"" + shown + "\": " + name;
     }
     return "";
