@@ -1,7 +1,8 @@
 // No stale result on the Payments pages: typing into an input or choosing another item of a list
 // empties the fields the page wrote from the earlier inputs (and the labels that tell of them),
 // keeps every input as it stands, fields the presses also write included, and the next press
-// works as before. A refused press empties them too.
+// works as before. A refused press empties them too. (The sweep over every input and list of
+// these pages is with the Workbench's, in test_workbench_stale_results.cpp.)
 #include <map>
 #include <ostream>
 #include <string>
@@ -237,38 +238,6 @@ TEST_P(PaymentsStaleResults, ARefusedPressLeavesNoResult) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaymentsStaleResults, ::testing::ValuesIn(kCases),
                          CaseName<StaleCase>);
-
-// On each of these pages an edit of any input, or a change of any list, empties every field the
-// page writes and leaves every input as it stands.
-TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfThePaymentsPages) {
-  for (const char* command : {"pin", "card", "keyblock", "emv", "tlv"}) {
-    const PageDescription& page = PageOf(command);
-    const std::vector<std::string> written = WrittenFields(page);
-    SCOPED_TRACE(page.command);
-    EXPECT_TRUE(page.edits_clear_results);
-    ASSERT_FALSE(written.empty());
-    for (const PageField& field : page.fields) {
-      for (const PageField& other : page.fields)
-        form_.Controls().Get<vcl::TControl>(other.control).SetText("other input");
-      for (const std::string& control : written)
-        form_.Controls().Get<vcl::TControl>(control).SetText("stale");
-      Type(field.control, "typed");
-      for (const std::string& control : written) EXPECT_EQ(Text(control), "") << control;
-      for (const PageField& other : page.fields)
-        EXPECT_EQ(Text(other.control), other.control == field.control ? "typed" : "other input");
-    }
-    for (const PageChoice& choice : page.choices) {
-      ASSERT_FALSE(choice.list.empty());
-      for (const std::string& control : written)
-        form_.Controls().Get<vcl::TControl>(control).SetText("stale");
-      form_.Controls().Get<vcl::TComboBox>(choice.list).SetText(choice.values.back().control);
-      Click(choice.list);
-      ExpectMessage("");
-      for (const std::string& control : written)
-        EXPECT_EQ(Text(control), "") << choice.list << " " << control;
-    }
-  }
-}
 
 }  // namespace
 }  // namespace tobri

@@ -1,6 +1,7 @@
 // No stale result on the Workbench: a refused press empties the fields it would have written,
-// and typing into a page's input empties the fields the page wrote from the earlier inputs. The
-// other tabs keep their results until their next press.
+// and typing into a page's input empties the fields the page wrote from the earlier inputs; the
+// sweep over every input and list covers the Payments pages too. The other tabs keep their
+// results until their next press.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -120,16 +121,18 @@ TEST_P(StaleResults, TypingIntoAnInputEmptiesTheResults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StaleResults, ::testing::ValuesIn(kCases), CaseName<StaleCase>);
 
-// Every field the Workbench pages write, and no input, is emptied by an edit or shows the new
-// inputs; so by a change of a choice, but the "Result as" kind that redraws.
-TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchPages) {
+// The pages of the Workbench and Payments tabs, and those alone, empty their results on an edit:
+// every field such a page writes, and no input, is emptied by an edit or shows the new inputs;
+// so by a change of a choice, but the "Result as" kind that redraws.
+TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchAndPaymentsPages) {
   for (const PageDescription& page : PageDescriptions()) {
-    const std::vector<std::string> written = WrittenFields(page);
-    if (page.tab != "TabModes" && page.tab != "TabConvert" && page.tab != "TabKeys" &&
-        page.tab != "TabMac" && page.tab != "TabHash")
-      continue;
     SCOPED_TRACE(page.command);
-    EXPECT_TRUE(page.edits_clear_results);
+    std::string parent;
+    for (const vcl::ControlSpec& spec : BuiltinLayout())
+      if (spec.name == page.tab) parent = spec.parent;
+    EXPECT_EQ(page.edits_clear_results, parent == "WorkbenchPages" || parent == "PaymentsPages");
+    if (!page.edits_clear_results) continue;
+    const std::vector<std::string> written = WrittenFields(page);
     ASSERT_FALSE(page.fields.empty());
     for (const PageField& field : page.fields) {
       for (const PageField& other : page.fields)
