@@ -49,8 +49,6 @@ class ChoiceRows {
     return choice;
   }
 
-  std::span<const Row> rows() const { return rows_; }
-
  private:
   std::span<const Row> rows_;
   size_t initial_;

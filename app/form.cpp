@@ -19,8 +19,10 @@ void TForm1::FormCreate() {
 void TForm1::Click(const std::string& control) {
   try {
     vcl::TControl* clicked = controls_.Find(control);
-    if (auto* radio = dynamic_cast<vcl::TRadioButton*>(clicked)) radio->SetChecked(true);
-    if (dynamic_cast<vcl::TRadioButton*>(clicked) || dynamic_cast<vcl::TComboBox*>(clicked))
+    auto* radio = dynamic_cast<vcl::TRadioButton*>(clicked);
+    if (radio != nullptr) radio->SetChecked(true);
+    // A radio button or a list is a choice: an edit of its page before its own handler.
+    if (radio != nullptr || dynamic_cast<vcl::TComboBox*>(clicked) != nullptr)
       InputChanged(control);
     if (const HandlerTable::Handler* handler = handlers_.Find(control)) (*handler)();
   } catch (...) {

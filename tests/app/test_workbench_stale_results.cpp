@@ -121,8 +121,13 @@ TEST_P(StaleResults, TypingIntoAnInputEmptiesTheResults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StaleResults, ::testing::ValuesIn(kCases), CaseName<StaleCase>);
 
+// The Modes page's variant and byte counts show the inputs as they are typed.
+bool ShowsTheInputs(const std::string& control) {
+  return control == "modevariant" || control == "modecounts";
+}
+
 // The pages of the Workbench and Payments tabs, and those alone, empty their results on an edit:
-// every field such a page writes, and no input, is emptied by an edit or shows the new inputs;
+// every field such a page writes, and no input, is emptied by an edit (or shows the new inputs);
 // so by a change of a choice, but the "Result as" kind that redraws.
 TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchAndPaymentsPages) {
   for (const PageDescription& page : PageDescriptions()) {
@@ -140,7 +145,8 @@ TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchAndPaymentsPages) {
       for (const std::string& control : written)
         form_.Controls().Get<vcl::TControl>(control).SetText("stale");
       Type(field.control, "typed");
-      for (const std::string& control : written) EXPECT_NE(Text(control), "stale") << control;
+      for (const std::string& control : written)
+        EXPECT_TRUE(Text(control).empty() || ShowsTheInputs(control)) << control;
       for (const PageField& other : page.fields)
         EXPECT_EQ(Text(other.control), other.control == field.control ? "typed" : "other input");
     }
@@ -152,7 +158,8 @@ TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchAndPaymentsPages) {
       Click(choice.list);
       TakeMessages();  // a padding the mode does not take is said at once
       for (const std::string& control : written)
-        EXPECT_NE(Text(control), "stale") << choice.list << " " << control;
+        EXPECT_TRUE(Text(control).empty() || ShowsTheInputs(control))
+            << choice.list << " " << control;
     }
   }
 }
