@@ -10,7 +10,8 @@
 #include "ciphers/bytes.h"
 #include "ciphers/mac.h"
 #include "ciphers/modes.h"
-#include "payments/secret_bytes.h"
+#include "tools/constant_time.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 namespace {

@@ -9,7 +9,8 @@
 #include "ciphers/mac.h"
 #include "ciphers/modes.h"
 #include "payments/key_block_binding.h"
-#include "payments/secret_bytes.h"
+#include "tools/constant_time.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
@@ -105,7 +106,7 @@ bool AuthenticateAndDecrypt(char version, const BlockCipher& cipher,
   uint8_t computed[MaxCipherBlockBytes];
   if (UsesVariantBinding(version)) {
     ComputeKeyBlockMac(version, cipher, keys, header, key_data, computed);
-    const bool match = ConstantTimeEqual(computed, mac.data(), mac.size());
+    const bool match = ConstantTimeEqual(std::span<const uint8_t>(computed, mac.size()), mac);
     if (match) {
       CryptKeyData(cipher, keys, kDecrypt, reinterpret_cast<const uint8_t*>(header.data()),
                    key_data);
@@ -116,7 +117,7 @@ bool AuthenticateAndDecrypt(char version, const BlockCipher& cipher,
   // if the MAC does not match.
   CryptKeyData(cipher, keys, kDecrypt, mac.data(), key_data);
   ComputeKeyBlockMac(version, cipher, keys, header, key_data, computed);
-  const bool match = ConstantTimeEqual(computed, mac.data(), mac.size());
+  const bool match = ConstantTimeEqual(std::span<const uint8_t>(computed, mac.size()), mac);
   if (!match) WipeBytes(key_data.data(), key_data.size());
   return match;
 }

@@ -13,7 +13,8 @@
 
 #include "ciphers/bytes.h"
 #include "ciphers/mac.h"
-#include "payments/secret_bytes.h"
+#include "tools/constant_time.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 

@@ -11,7 +11,8 @@
 #include "payments/dukpt_ksn.h"
 #include "payments/dukpt_tdes.h"
 #include "payments/pin_block.h"
-#include "payments/secret_bytes.h"
+#include "tools/constant_time.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
@@ -415,7 +416,8 @@ std::string DukptPage::Compute(Press press, Written& written) {
   // press wrote it), or the two disagree about which key the page should use.
   if (error.empty() && bdk_given && !initial_key.bytes.empty() &&
       (initial_key.bytes.size() != initial_key_bytes ||
-       !ConstantTimeEqual(initial_key.bytes.data(), derived_initial_key, initial_key_bytes)))
+       !ConstantTimeEqual(std::span<const uint8_t>(initial_key.bytes.data(), initial_key_bytes),
+                          std::span<const uint8_t>(derived_initial_key, initial_key_bytes))))
     error =
         "Both a BDK and an initial key are given, and this BDK gives the KSN's device another "
         "initial key; clear the initial key to derive it from the BDK, or clear the BDK to start "

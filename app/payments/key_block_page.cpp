@@ -12,7 +12,8 @@
 #include "payments/key_block.h"
 #include "payments/key_block_header.h"
 #include "payments/key_block_tables.h"
-#include "payments/secret_bytes.h"
+#include "tools/constant_time.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
