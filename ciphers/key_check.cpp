@@ -31,6 +31,21 @@ bool ComputeKeyCheckValue(const BlockCipher& cipher, const uint8_t* key, size_t 
   return true;
 }
 
+std::vector<uint8_t> KeyCheckValue(const BlockCipher& cipher, std::span<const uint8_t> key,
+                                   CheckValueMethod method, size_t shown) {
+  uint8_t value[MaxCipherBlockBytes];
+  if (shown == 0 || shown > cipher.block_bytes ||
+      !ComputeKeyCheckValue(cipher, key.data(), key.size(), method, value))
+    return {};
+  return std::vector<uint8_t>(value, value + shown);
+}
+
+std::vector<uint8_t> KeyCheckValue(const BlockCipher& cipher, std::span<const uint8_t> key) {
+  const bool wide = cipher.block_bytes == 16;
+  return KeyCheckValue(cipher, key, wide ? CheckValueMethod::kCmac : CheckValueMethod::kZeroBlock,
+                       wide ? 5 : 3);
+}
+
 bool HasOddParity(uint8_t byte) {
   return std::popcount(byte) % 2 == 1;
 }

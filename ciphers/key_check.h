@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "ciphers/block_cipher.h"
 
@@ -22,6 +23,15 @@ enum class CheckValueMethod {
 // a key length the cipher does not take, or CMAC over a block size other than 8 or 16 bytes.
 bool ComputeKeyCheckValue(const BlockCipher& cipher, const uint8_t* key, size_t key_bytes,
                           CheckValueMethod method, uint8_t* value);
+
+// The check value as it is shown beside a key: the first `shown` bytes of its check value by
+// `method`. Empty for what ComputeKeyCheckValue refuses, or a `shown` of 0 or over a block.
+std::vector<uint8_t> KeyCheckValue(const BlockCipher& cipher, std::span<const uint8_t> key,
+                                   CheckValueMethod method, size_t shown);
+
+// The customary one (ANSI X9.24-1:2017, ANSI X9.143): for a cipher of 16-byte blocks (AES) 5
+// bytes of the CMAC method; for DES and triple DES 3 bytes of the zero-block method.
+std::vector<uint8_t> KeyCheckValue(const BlockCipher& cipher, std::span<const uint8_t> key);
 
 // Whether byte has an odd number of 1 bits, as every byte of a DES key should.
 bool HasOddParity(uint8_t byte);

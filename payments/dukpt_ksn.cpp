@@ -1,6 +1,7 @@
 // DUKPT key serial numbers: their parts and the counters a device uses.
 #include "payments/dukpt_ksn.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "ciphers/bytes.h"
@@ -65,6 +66,27 @@ DukptCheck CheckDukptAesKsn(const uint8_t* ksn, size_t ksn_bytes) {
   DukptCheck check = CheckCounter(parts.counter, DukptAesMaxCounterBitsSet, DukptScheme::kAes);
   check.scheme = DukptScheme::kAes;
   return check;
+}
+
+DukptCheck ReadDukptKsn(std::span<const uint8_t> bytes, DukptKsn& ksn) {
+  DukptKsn read;
+  if (SplitDukptTdesKsn(bytes.data(), bytes.size(), read.tdes).ok()) {
+    read.scheme = DukptScheme::kTdes;
+    read.counter = read.tdes.counter;
+  } else if (SplitDukptAesKsn(bytes.data(), bytes.size(), read.aes).ok()) {
+    read.scheme = DukptScheme::kAes;
+    read.counter = read.aes.counter;
+  } else {
+    return Refuse(DukptFault::kKsnLength, DukptScheme::kAny, bytes.size());
+  }
+  std::copy(bytes.begin(), bytes.end(), read.bytes);
+  read.length = bytes.size();
+  ksn = read;
+  return {};
+}
+
+DukptCheck CheckDukptKsn(const DukptKsn& ksn) {
+  return CheckDukptKsn(ksn.bytes, ksn.length);
 }
 
 DukptCheck CheckDukptKsn(const uint8_t* ksn, size_t ksn_bytes) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "payments/dukpt_check.h"
 
@@ -39,6 +40,26 @@ struct DukptAesKsnParts {
   uint32_t counter = 0;
 };
 
+// A KSN read once: the scheme its length picks, its bytes, its parts and its counter.
+struct DukptKsn {
+  DukptScheme scheme = DukptScheme::kAny;  // kAny: not read
+  uint8_t bytes[DukptAesKsnBytes] = {};
+  size_t length = 0;
+  uint32_t counter = 0;
+  DukptTdesKsnParts tdes;  // TDES: key set ID, TRSM ID
+  DukptAesKsnParts aes;    // AES: initial key ID, BDK ID, derivation ID
+
+  std::span<const uint8_t> span() const { return {bytes, length}; }
+  // An AES KSN of counter DukptAesUpdateKeyCounter: the update key's, no transaction's.
+  bool HasUpdateKeyCounter() const {
+    return scheme == DukptScheme::kAes && counter == DukptAesUpdateKeyCounter;
+  }
+};
+
+// The KSN of 10 bytes (TDES) or 12 bytes (AES), of any counter; any other length is refused with
+// DukptScheme::kAny, ksn untouched.
+DukptCheck ReadDukptKsn(std::span<const uint8_t> bytes, DukptKsn& ksn);
+
 // The parts of a KSN of any counter; refuses only a KSN of the wrong length (parts untouched).
 DukptCheck SplitDukptTdesKsn(const uint8_t* ksn, size_t ksn_bytes, DukptTdesKsnParts& parts);
 DukptCheck SplitDukptAesKsn(const uint8_t* ksn, size_t ksn_bytes, DukptAesKsnParts& parts);
@@ -51,5 +72,6 @@ DukptCheck CheckDukptAesKsn(const uint8_t* ksn, size_t ksn_bytes);
 // The scheme picked by the KSN's length (10 bytes TDES, 12 AES), then that scheme's check; any
 // other length is refused with DukptScheme::kAny.
 DukptCheck CheckDukptKsn(const uint8_t* ksn, size_t ksn_bytes);
+DukptCheck CheckDukptKsn(const DukptKsn& ksn);
 
 }  // namespace tobri

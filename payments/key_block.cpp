@@ -257,20 +257,11 @@ WrappedKeyBlock WrapKeyBlock(std::string_view header, std::span<const uint8_t> k
 }
 
 std::vector<uint8_t> KeyBlockCheckValue(char algorithm, std::span<const uint8_t> key) {
-  const BlockCipher* cipher = nullptr;
-  CheckValueMethod method = CheckValueMethod::kZeroBlock;
-  size_t shown = 3;
-  if (algorithm == 'T') cipher = &TripleDesCipher;
-  if (algorithm == 'D') cipher = &DesCipher;
-  if (algorithm == 'A') {
-    cipher = &AesCipher;
-    method = CheckValueMethod::kCmac;
-    shown = 5;
-  }
-  uint8_t value[MaxCipherBlockBytes];
-  if (cipher == nullptr || !ComputeKeyCheckValue(*cipher, key.data(), key.size(), method, value))
-    return {};
-  return std::vector<uint8_t>(value, value + shown);
+  const BlockCipher* cipher = algorithm == 'T'   ? &TripleDesCipher
+                              : algorithm == 'D' ? &DesCipher
+                              : algorithm == 'A' ? &AesCipher
+                                                 : nullptr;
+  return cipher == nullptr ? std::vector<uint8_t>{} : KeyCheckValue(*cipher, key);
 }
 
 }  // namespace tobri

@@ -8,6 +8,7 @@
 
 #include "ciphers/block_cipher.h"
 #include "ciphers/bytes.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 namespace {
@@ -292,16 +293,26 @@ PinBlockRefusal EncodePinBlock(const PinBlockInput& input, PinBlockSteps& steps)
   return {};
 }
 
+bool CryptFormat4PinField(std::span<const uint8_t> key, CipherDirection direction,
+                          std::span<const uint8_t> pan_field, uint8_t block[AesPinBlockBytes]) {
+  CipherSchedule schedule;
+  if (!AesCipher.prepare_key(key.data(), key.size(), schedule)) return false;
+  // Two passes with the PAN field between them, so that the PAN changes the whole block.
+  CryptBlocks(AesCipher, schedule, direction, block, block, 1);
+  XorBytes(block, pan_field.data(), block, AesPinBlockBytes);
+  CryptBlocks(AesCipher, schedule, direction, block, block, 1);
+  WipeBytes(&schedule, sizeof schedule);
+  return true;
+}
+
 PinBlockRefusal EncryptPinBlock(const PinBlockInput& input, std::span<const uint8_t> key,
                                 PinBlockSteps& steps) {
   PinBlockSteps encoded;
   if (auto refusal = EncodePinBlock(input, encoded)) return refusal;
   if (input.format == 4) {
-    // Two passes with the PAN field between them, so that the PAN changes the whole block.
     std::vector<uint8_t> block = encoded.pin_field;
-    if (!CryptOneBlock(AesCipher, key, kEncrypt, block.data())) return RefuseKey(4, key.size());
-    XorBytes(block.data(), encoded.pan_field.data(), block.data(), AesPinBlockBytes);
-    CryptOneBlock(AesCipher, key, kEncrypt, block.data());
+    if (!CryptFormat4PinField(key, kEncrypt, encoded.pan_field, block.data()))
+      return RefuseKey(4, key.size());
     encoded.encrypted_pin_block = std::move(block);
   } else {
     std::vector<uint8_t> block = encoded.pin_block;
@@ -355,9 +366,8 @@ PinBlockRefusal DecryptPinBlock(std::span<const uint8_t> key, std::span<const ui
     }
   } else if (block.size() == AesPinBlockBytes) {
     if (auto refusal = MakePanField(4, pan, pan_field)) return refusal;
-    if (!CryptOneBlock(AesCipher, key, kDecrypt, block.data())) return RefuseKey(4, key.size());
-    XorBytes(block.data(), pan_field.data(), block.data(), AesPinBlockBytes);
-    CryptOneBlock(AesCipher, key, kDecrypt, block.data());
+    if (!CryptFormat4PinField(key, kDecrypt, pan_field, block.data()))
+      return RefuseKey(4, key.size());
   } else {
     return RefuseLength(PinBlockFault::kBlockLength, -1, block.size(), PinBlockBytes,
                         AesPinBlockBytes);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ciphers/cipher_direction.h"
 #include "payments/pin_block_refusal.h"
 
 namespace tobri {
@@ -68,6 +69,13 @@ PinBlockRefusal MakePanField(int format, std::string_view pan, std::vector<uint8
 
 // The PIN field, PAN field and clear block (formats 0 to 3), or the PIN and PAN fields (format 4).
 PinBlockRefusal EncodePinBlock(const PinBlockInput& input, PinBlockSteps& steps);
+
+// Format 4's encipherment of a 16-byte block in place under an AES key of 16, 24 or 32 bytes:
+// kEncrypt takes the PIN field to AES(K, AES(K, PIN field) XOR PAN field), kDecrypt takes an
+// enciphered block back to its PIN field. pan_field is 16 bytes (MakePanField, format 4). False,
+// block untouched, for a key length AES does not take.
+bool CryptFormat4PinField(std::span<const uint8_t> key, CipherDirection direction,
+                          std::span<const uint8_t> pan_field, uint8_t block[AesPinBlockBytes]);
 
 // EncodePinBlock, then formats 0 to 3 enciphered in one TDES ECB block under a two- or three-key
 // key (16 or 24 bytes), format 4 as AES(K, AES(K, PIN field) XOR PAN field) under a key of 16, 24

@@ -1,24 +1,19 @@
 #include "app/payments/dukpt_page.h"
 
 #include <cstdio>
+#include <span>
 
 #include "app/choice_rows.h"
 #include "app/workbench/byte_text.h"
-#include "ciphers/block_cipher.h"
-#include "ciphers/key_check.h"
-#include "payments/dukpt_aes.h"
-#include "payments/dukpt_check.h"
+#include "payments/dukpt_chain.h"
+#include "payments/dukpt_crypt.h"
 #include "payments/dukpt_ksn.h"
-#include "payments/dukpt_tdes.h"
 #include "payments/pin_block.h"
-#include "tools/constant_time.h"
 #include "tools/secret_bytes.h"
 
 namespace tobri {
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // The page's controls in the layout.
 constexpr char kBdk[] = "dukptbdk", kInitialKey[] = "dukptinitialkey",
@@ -44,19 +39,25 @@ constexpr ChainField kTdesWorkingKeys[] = {
 };
 constexpr ChainField kAesWorkingKey = {"dukptworkingkey", "dukptworkingkeykcv", "working-key"};
 
+constexpr char kDeriveButton[] = "ButtonDukptDerive", kEncryptPinButton[] = "ButtonDukptEncryptPin",
+               kDecryptPinButton[] = "ButtonDukptDecryptPin",
+               kEncryptDataButton[] = "ButtonDukptEncryptData",
+               kDecryptDataButton[] = "ButtonDukptDecryptData", kMacButton[] = "ButtonDukptMac",
+               kCheckKsnButton[] = "ButtonDukptCheckKsn";
+
 struct ButtonItem {
   const char* word;
   const char* button;
   const char* result;
 };
 constexpr ButtonItem kButtons[] = {
-    {"derive", "ButtonDukptDerive", kTransactionKey.key},
-    {"encrypt-pin", "ButtonDukptEncryptPin", kEncryptedPinBlock},
-    {"decrypt-pin", "ButtonDukptDecryptPin", kPinBlock},
-    {"encrypt-data", "ButtonDukptEncryptData", kResult},
-    {"decrypt-data", "ButtonDukptDecryptData", kResult},
-    {"mac", "ButtonDukptMac", kMac},
-    {"check-ksn", "ButtonDukptCheckKsn", kCounter},
+    {"derive", kDeriveButton, kTransactionKey.key},
+    {"encrypt-pin", kEncryptPinButton, kEncryptedPinBlock},
+    {"decrypt-pin", kDecryptPinButton, kPinBlock},
+    {"encrypt-data", kEncryptDataButton, kResult},
+    {"decrypt-data", kDecryptDataButton, kResult},
+    {"mac", kMacButton, kMac},
+    {"check-ksn", kCheckKsnButton, kCounter},
 };
 
 // What each key usage is for: the presses it fits.
@@ -100,23 +101,16 @@ constexpr ChoiceRows<TypeItem> kTypes{kTypeTable, 2};  // AES-128 at first
 struct DirectionItem {
   const char* item;
   const char* value;
-  bool request;
+  DukptMessage message;
 };
 constexpr DirectionItem kDirectionTable[] = {
-    {"request", "request", true},
-    {"response", "response", false},
+    {"request", "request", DukptMessage::kRequest},
+    {"response", "response", DukptMessage::kResponse},
 };
 constexpr ChoiceRows<DirectionItem> kDirections{kDirectionTable};
 
-bool IsTdesType(DukptAesKeyType type) {
-  return type == DukptAesKeyType::kTdes2 || type == DukptAesKeyType::kTdes3;
-}
-
-std::string Hex(const uint8_t* bytes, size_t count) {
-  return WriteBytesAs(ByteFormat::kHex, Bytes(bytes, bytes + count)).text;
-}
-std::string Hex(const Bytes& bytes) {
-  return WriteBytesAs(ByteFormat::kHex, bytes).text;
+std::string Hex(std::span<const uint8_t> bytes) {
+  return WriteBytesAs(ByteFormat::kHex, std::vector<uint8_t>(bytes.begin(), bytes.end())).text;
 }
 
 std::string HexNumber(uint64_t value, int digits) {
@@ -125,34 +119,21 @@ std::string HexNumber(uint64_t value, int digits) {
   return text;
 }
 
-// The KSN's parts as the page shows them, for a KSN of either scheme's length; "" for any other.
-std::string KsnParts(const Bytes& ksn) {
-  if (ksn.size() == DukptAesKsnBytes) {
-    DukptAesKsnParts parts;
-    SplitDukptAesKsn(ksn.data(), ksn.size(), parts);
-    return "KSN: BDK ID " + HexNumber(parts.bdk_id, 8) + ", derivation ID " +
-           HexNumber(parts.derivation_id, 8) + ", counter " + HexNumber(parts.counter, 8) +
-           (parts.counter == DukptAesUpdateKeyCounter ? " (the update-key counter)"
-                                                      : " (" + std::to_string(parts.counter) + ")");
-  }
-  if (ksn.size() == DukptTdesKsnBytes) {
-    DukptTdesKsnParts parts;
-    SplitDukptTdesKsn(ksn.data(), ksn.size(), parts);
-    return "KSN: key set ID " + HexNumber(parts.key_set_id, 10) + ", device ID " +
-           HexNumber(parts.trsm_id, 5) + ", counter " + HexNumber(parts.counter, 6) + " (" +
-           std::to_string(parts.counter) + ")";
-  }
-  return "";
+// The counter as the scheme writes it: 21 bits in 6 hex digits (TDES), 32 bits in 8 (AES).
+std::string CounterHex(const DukptKsn& ksn) {
+  return HexNumber(ksn.counter, ksn.scheme == DukptScheme::kAes ? 8 : 6);
 }
 
-// The check value the key's family shows: 3 bytes of TDES over a zero block, or 5 bytes of the
-// AES CMAC of a zero block (ANSI X9.24-1:2017).
-std::string CheckValue(const uint8_t* key, size_t key_bytes, bool aes) {
-  uint8_t value[16] = {};
-  if (!ComputeKeyCheckValue(aes ? AesCipher : TripleDesCipher, key, key_bytes,
-                            aes ? CheckValueMethod::kCmac : CheckValueMethod::kZeroBlock, value))
-    return "";
-  return Hex(value, aes ? 5 : 3);
+// The KSN's parts as the page shows them, for a KSN read as either scheme's.
+std::string KsnParts(const DukptKsn& ksn) {
+  const std::string counter =
+      ", counter " + CounterHex(ksn) + " (" +
+      (ksn.HasUpdateKeyCounter() ? "the update-key counter" : std::to_string(ksn.counter)) + ")";
+  if (ksn.scheme == DukptScheme::kAes)
+    return "KSN: BDK ID " + HexNumber(ksn.aes.bdk_id, 8) + ", derivation ID " +
+           HexNumber(ksn.aes.derivation_id, 8) + counter;
+  return "KSN: key set ID " + HexNumber(ksn.tdes.key_set_id, 10) + ", device ID " +
+         HexNumber(ksn.tdes.trsm_id, 5) + counter;
 }
 
 // Whether a text holds anything but blanks: a BDK typed, even one that does not read.
@@ -160,37 +141,83 @@ bool IsGiven(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
-// One block enciphered or deciphered in place under a key the cipher takes.
-void CryptBlock(const BlockCipher& cipher, const uint8_t* key, size_t key_bytes,
-                CipherDirection direction, uint8_t* block) {
-  CipherSchedule schedule;
-  if (cipher.prepare_key(key, key_bytes, schedule))
-    CryptBlocks(cipher, schedule, direction, block, block, 1);
-  WipeBytes(&schedule, sizeof schedule);
+// A key or PIN block field read into a buffer that wipes itself; the reader's copy is wiped.
+std::string ReadSecret(const std::string& text, const char* what, SecretBytes& bytes) {
+  ReadBytes read = ReadHex(text, what);
+  bytes = SecretBytes(read.bytes);
+  WipeBytes(read.bytes.data(), read.bytes.size());
+  return read.error;
 }
 
-// ISO 9564-1 format 4 under an AES PIN key, as X9.24-3's examples encipher it:
-// AES(K, AES(K, PIN field) XOR PAN field), and back.
-void CryptFormat4(const uint8_t* key, size_t key_bytes, CipherDirection direction,
-                  const Bytes& pan_field, uint8_t block[AesPinBlockBytes]) {
-  CryptBlock(AesCipher, key, key_bytes, direction, block);
-  for (size_t i = 0; i < AesPinBlockBytes; ++i) block[i] ^= pan_field[i];
-  CryptBlock(AesCipher, key, key_bytes, direction, block);
+// AES DUKPT: the working key's usage must be one the press is for; derive takes any.
+std::string UsageRefusal(DukptPage::Press press, const UsageItem& usage) {
+  using Press = DukptPage::Press;
+  const bool pin = press == Press::kEncryptPin || press == Press::kDecryptPin;
+  const bool data = press == Press::kEncryptData || press == Press::kDecryptData;
+  const UsageKind needed = pin    ? UsageKind::kPinKey
+                           : data ? UsageKind::kDataKey
+                                  : UsageKind::kMacKey;
+  if (press == Press::kDerive || usage.kind == needed) return "";
+  return std::string("AES DUKPT ") +
+         (pin    ? "enciphers PIN blocks under a PIN encryption key"
+          : data ? "enciphers data under a data key (data encryption, data decryption or data "
+                   "both ways)"
+                 : "computes MACs under a MAC key (MAC generation, MAC verification or MAC both "
+                   "ways)") +
+         "; the key usage chosen is " + usage.item + ".";
 }
 
-std::string PinBlockLength(const char* what, size_t given, size_t needed, const char* why) {
-  return std::string(what) + " is " + CountBytes(given) + "; " + why + " takes " +
+// Counter FFFFFFFF is no transaction's: it gives the update key, under the kek usage alone.
+std::string UpdateKeyCounterRefusal(const DukptKsn& ksn, const UsageItem& usage) {
+  if (!ksn.HasUpdateKeyCounter() || usage.kind == UsageKind::kKeyEncryptionKey) return "";
+  return std::string(
+             "The KSN's counter is FFFFFFFF, the update-key counter: only key usage kek (key "
+             "encryption key) takes it, and gives the update key; the key usage chosen is ") +
+         usage.item + ".";
+}
+
+std::string PinBlockLength(const char* what, size_t given, size_t needed) {
+  const char* key = needed == AesPinBlockBytes ? "an AES PIN key (format 4)" : "a TDES PIN key";
+  return std::string(what) + " is " + CountBytes(given) + "; " + key + " takes " +
          CountBytes(needed) + ".";
 }
 
 }  // namespace
 
+// Everything a press reads, read before anything is checked: hex that does not read is the first
+// refusal, whatever else is wrong.
+struct DukptPage::Typed {
+  bool bdk_given = false;
+  SecretBytes bdk;
+  SecretBytes initial_key;
+  std::vector<uint8_t> ksn;
+  SecretBytes pin_block;  // clear (encrypt) or enciphered (decrypt)
+  std::vector<uint8_t> data;
+  std::vector<uint8_t> iv;
+};
+
+// What one press found; a step the press did not take stays empty.
+struct DukptPage::Found {
+  DukptKsn ksn;
+  bool chain_found = false;
+  DukptKeyChain chain;
+  std::string pin_block;  // the PIN press's result, enciphered or clear
+  std::string result;
+  std::string mac;
+  std::string counter;
+};
+
 DukptPage::DukptPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
     : controls_(controls), dialogs_(dialogs) {}
 
 void DukptPage::Register(HandlerTable& handlers) {
-  for (size_t i = 0; i < std::size(kButtons); ++i)
-    handlers.Add(kButtons[i].button, [this, i] { Run(static_cast<Press>(i)); });
+  handlers.Add(kDeriveButton, [this] { Derive(); });
+  handlers.Add(kEncryptPinButton, [this] { CryptPin(Press::kEncryptPin); });
+  handlers.Add(kDecryptPinButton, [this] { CryptPin(Press::kDecryptPin); });
+  handlers.Add(kEncryptDataButton, [this] { CryptData(Press::kEncryptData); });
+  handlers.Add(kDecryptDataButton, [this] { CryptData(Press::kDecryptData); });
+  handlers.Add(kMacButton, [this] { Mac(); });
+  handlers.Add(kCheckKsnButton, [this] { CheckKsn(); });
   // Any edit empties the page's written fields (edits_clear_results), the KSN's parts with them;
   // they are shown again at once, from the KSN as it now reads.
   for (const char* input : {kBdk, kInitialKey, kKsn, kPinBlock, kPan, kEncryptedPinBlock, kData,
@@ -200,17 +227,26 @@ void DukptPage::Register(HandlerTable& handlers) {
     handlers.AddEdit(input, [this] { ForgetDerivedInitialKey(); });
 }
 
+std::string DukptPage::Text(const char* name) const {
+  return controls_.Get<vcl::TControl>(name).Text();
+}
+
+void DukptPage::Write(const char* name, const std::string& text) {
+  controls_.Get<vcl::TControl>(name).SetText(text);
+}
+
 // The initial key a BDK gave belongs to that BDK and the KSN's device: either edited, it goes
 // with the other results and the next press derives it again. An initial key typed stays.
 void DukptPage::ForgetDerivedInitialKey() {
-  vcl::TControl& field = controls_.Get<vcl::TControl>(kInitialKey);
-  if (!derived_initial_key_.empty() && field.Text() == derived_initial_key_) field.SetText("");
+  if (!derived_initial_key_.empty() && Text(kInitialKey) == derived_initial_key_)
+    Write(kInitialKey, "");
   derived_initial_key_.clear();
 }
 
 void DukptPage::ShowKsnParts() {
-  const ReadBytes ksn = ReadHex(controls_.Get<vcl::TControl>(kKsn).Text(), "KSN");
-  controls_.Get<vcl::TControl>(kKsnParts).SetText(ksn.ok() ? KsnParts(ksn.bytes) : "");
+  const ReadBytes read = ReadHex(Text(kKsn), "KSN");
+  DukptKsn ksn;
+  Write(kKsnParts, read.ok() && ReadDukptKsn(read.bytes, ksn).ok() ? KsnParts(ksn) : "");
 }
 
 PageDescription DukptPageDescription() {
@@ -267,258 +303,166 @@ PageDescription DukptPageDescription() {
   return page;
 }
 
-std::vector<vcl::TControl*> DukptPage::WrittenBy(Press press) {
-  std::vector<const char*> names = {kInitialKeyKcv, kKsnParts, kCounter, kMac, kResult};
-  auto chain = [&names](const ChainField& f) {
-    names.push_back(f.key);
-    names.push_back(f.kcv);
-  };
-  chain(kTransactionKey);
-  for (const ChainField& f : kTdesWorkingKeys) chain(f);
-  chain(kAesWorkingKey);
-  // The initial key is a result when the BDK gives it, and the PIN block fields are the results
-  // of their own presses; otherwise they are what the user typed.
-  if (IsGiven(controls_.Get<vcl::TControl>(kBdk).Text())) names.push_back(kInitialKey);
-  if (press == Press::kEncryptPin) names.push_back(kEncryptedPinBlock);
-  if (press == Press::kDecryptPin) names.push_back(kPinBlock);
-  std::vector<vcl::TControl*> controls;
-  for (const char* name : names) controls.push_back(&controls_.Get<vcl::TControl>(name));
-  return controls;
-}
-
-void DukptPage::Run(Press press) {
-  Written written;
-  const std::string error = Compute(press, written);
-  for (vcl::TControl* control : WrittenBy(press)) control->SetText("");
-  if (!error.empty()) {
-    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
-    return;
+std::string DukptPage::ReadTyped(Press press, Typed& typed) const {
+  if (press != Press::kCheckKsn) {
+    typed.bdk_given = IsGiven(Text(kBdk));
+    if (std::string error = ReadSecret(Text(kBdk), "BDK", typed.bdk); !error.empty()) return error;
+    if (std::string error = ReadSecret(Text(kInitialKey), "Initial key", typed.initial_key);
+        !error.empty())
+      return error;
   }
-  for (auto& [control, text] : written) control->SetText(text);
-  derived_initial_key_.clear();
-  vcl::TControl& initial_key = controls_.Get<vcl::TControl>(kInitialKey);
-  for (auto& [control, text] : written)
-    if (control == &initial_key) derived_initial_key_ = text;
-}
-
-std::string DukptPage::Compute(Press press, Written& written) {
-  auto text = [this](const char* name) { return controls_.Get<vcl::TControl>(name).Text(); };
-  auto write = [this, &written](const char* name, std::string value) {
-    written.push_back({&controls_.Get<vcl::TControl>(name), std::move(value)});
-  };
-
-  // Every input this press reads, read first.
-  const bool keys_needed = press != Press::kCheckKsn;
-  const bool bdk_given = IsGiven(text(kBdk));
-  ReadBytes bdk, initial_key;
-  if (keys_needed) {
-    bdk = ReadHex(text(kBdk), "BDK");
-    if (!bdk.ok()) return bdk.error;
-    initial_key = ReadHex(text(kInitialKey), "Initial key");
-    if (!initial_key.ok()) return initial_key.error;
-  }
-  const ReadBytes ksn = ReadHex(text(kKsn), "KSN");
+  const ReadBytes ksn = ReadHex(Text(kKsn), "KSN");
   if (!ksn.ok()) return ksn.error;
-  ReadBytes pin_block, encrypted, data, iv;
-  if (press == Press::kEncryptPin) pin_block = ReadHex(text(kPinBlock), "PIN block");
-  if (!pin_block.ok()) return pin_block.error;
+  typed.ksn = ksn.bytes;
+  if (press == Press::kEncryptPin) return ReadSecret(Text(kPinBlock), "PIN block", typed.pin_block);
   if (press == Press::kDecryptPin)
-    encrypted = ReadHex(text(kEncryptedPinBlock), "Encrypted PIN block");
-  if (!encrypted.ok()) return encrypted.error;
-  const bool data_press = press == Press::kEncryptData || press == Press::kDecryptData;
-  if (data_press || press == Press::kMac) data = ReadHex(text(kData), "Data");
+    return ReadSecret(Text(kEncryptedPinBlock), "Encrypted PIN block", typed.pin_block);
+  if (press == Press::kDerive || press == Press::kCheckKsn) return "";
+  const ReadBytes data = ReadHex(Text(kData), "Data");
   if (!data.ok()) return data.error;
-  if (data_press) iv = ReadHex(text(kIv), "IV");
-  if (!iv.ok()) return iv.error;
+  typed.data = data.bytes;
+  if (press == Press::kMac) return "";
+  const ReadBytes iv = ReadHex(Text(kIv), "IV");
+  typed.iv = iv.bytes;
+  return iv.error;
+}
 
-  // The KSN's length picks the scheme.
-  const size_t ksn_bytes = ksn.bytes.size();
-  const bool aes = ksn_bytes == DukptAesKsnBytes;
-  if (ksn_bytes != DukptTdesKsnBytes && !aes)
-    return DescribeDukptCheck({DukptFault::kKsnLength, DukptScheme::kAny, ksn_bytes, 0});
-
-  uint32_t counter = 0;
-  if (aes) {
-    DukptAesKsnParts parts;
-    SplitDukptAesKsn(ksn.bytes.data(), ksn_bytes, parts);
-    counter = parts.counter;
-  } else {
-    DukptTdesKsnParts parts;
-    SplitDukptTdesKsn(ksn.bytes.data(), ksn_bytes, parts);
-    counter = parts.counter;
-  }
-  // Counter FFFFFFFF is no transaction's: it gives the update key, under the kek usage alone.
-  const bool update_key_counter = aes && counter == DukptAesUpdateKeyCounter;
-  write(kKsnParts, KsnParts(ksn.bytes));
-  if (press == Press::kCheckKsn) {
-    if (update_key_counter)
-      return "The KSN's counter is FFFFFFFF, the update-key counter, which no transaction uses; "
-             "derive with key usage kek (key encryption key) gives the update key from it.";
-    if (const DukptCheck check = CheckDukptKsn(ksn.bytes.data(), ksn_bytes); !check.ok())
-      return DescribeDukptCheck(check);
-    write(kCounter, HexNumber(counter, aes ? 8 : 6));
-    return "";
-  }
-
-  if (!bdk_given && initial_key.bytes.empty())
+// The inputs, the KSN's scheme, then the chain of its transaction from the BDK or the initial key.
+std::string DukptPage::FindChain(Press press, Typed& typed, Found& found) const {
+  if (std::string error = ReadTyped(press, typed); !error.empty()) return error;
+  if (const DukptCheck check = ReadDukptKsn(typed.ksn, found.ksn); !check.ok())
+    return DescribeDukptCheck(check);
+  if (!typed.bdk_given && typed.initial_key.empty())
     return "Type the BDK, or the initial key (IPEK) the device was loaded with.";
-  const DukptScheme scheme = aes ? DukptScheme::kAes : DukptScheme::kTdes;
-
-  // AES: the working key of the usage and type chosen; the press must be one the usage is for.
   const UsageItem& usage = kUsages.Selected(controls_.Get<vcl::TControl>(kUsage));
-  const DukptAesKeyType type = kTypes.Selected(controls_.Get<vcl::TControl>(kType)).type;
-  if (aes && press != Press::kDerive) {
-    const bool pin = press == Press::kEncryptPin || press == Press::kDecryptPin;
-    const UsageKind needed = pin          ? UsageKind::kPinKey
-                             : data_press ? UsageKind::kDataKey
-                                          : UsageKind::kMacKey;
-    if (usage.kind != needed)
-      return std::string("AES DUKPT ") +
-             (pin          ? "enciphers PIN blocks under a PIN encryption key"
-              : data_press ? "enciphers data under a data key (data encryption, data decryption "
-                             "or data both ways)"
-                           : "computes MACs under a MAC key (MAC generation, MAC verification or "
-                             "MAC both ways)") +
-             "; the key usage chosen is " + usage.item + ".";
+  if (found.ksn.scheme == DukptScheme::kAes) {
+    if (std::string error = UsageRefusal(press, usage); !error.empty()) return error;
+    if (std::string error = UpdateKeyCounterRefusal(found.ksn, usage); !error.empty()) return error;
   }
-  if (update_key_counter && usage.kind != UsageKind::kKeyEncryptionKey)
-    return std::string(
-               "The KSN's counter is FFFFFFFF, the update-key counter: only key usage kek (key "
-               "encryption key) takes it, and gives the update key; the key usage chosen is ") +
-           usage.item + ".";
-
-  // The chain of keys.
-  DukptTdesKeys tdes{};
-  DukptAesKeys aes_keys{};
-  DukptCheck check;
-  const uint8_t* derived_initial_key = nullptr;
-  size_t initial_key_bytes = 0;
-  if (aes) {
-    check = bdk_given ? DukptAesDeriveKeys(bdk.bytes.data(), bdk.bytes.size(), ksn.bytes.data(),
-                                           ksn_bytes, usage.usage, type, aes_keys)
-                      : DukptAesDeriveKeysFromInitialKey(initial_key.bytes.data(),
-                                                         initial_key.bytes.size(), ksn.bytes.data(),
-                                                         ksn_bytes, usage.usage, type, aes_keys);
-    derived_initial_key = aes_keys.initial_key;
-    initial_key_bytes = aes_keys.initial_key_bytes;
-  } else {
-    check = bdk_given ? DukptTdesDeriveKeys(bdk.bytes.data(), bdk.bytes.size(), ksn.bytes.data(),
-                                            ksn_bytes, tdes)
-                      : DukptTdesDeriveKeysFromInitialKey(initial_key.bytes.data(),
-                                                          initial_key.bytes.size(),
-                                                          ksn.bytes.data(), ksn_bytes, tdes);
-    derived_initial_key = tdes.initial_key;
-    initial_key_bytes = DukptTdesKeyBytes;
-  }
-  std::string error;
-  if (!check.ok()) error = DescribeDukptCheck(check);
+  const DukptKeySource source = {typed.bdk_given, typed.bdk_given ? typed.bdk : typed.initial_key,
+                                 usage.usage,
+                                 kTypes.Selected(controls_.Get<vcl::TControl>(kType)).type};
+  if (const DukptCheck check = DeriveDukptKeys(found.ksn, source, found.chain); !check.ok())
+    return DescribeDukptCheck(check);
   // Both given: the initial key must be the one the BDK gives this KSN's device (as a previous
   // press wrote it), or the two disagree about which key the page should use.
-  if (error.empty() && bdk_given && !initial_key.bytes.empty() &&
-      (initial_key.bytes.size() != initial_key_bytes ||
-       !ConstantTimeEqual(std::span<const uint8_t>(initial_key.bytes.data(), initial_key_bytes),
-                          std::span<const uint8_t>(derived_initial_key, initial_key_bytes))))
-    error =
-        "Both a BDK and an initial key are given, and this BDK gives the KSN's device another "
-        "initial key; clear the initial key to derive it from the BDK, or clear the BDK to start "
-        "from the initial key.";
-  if (!error.empty()) {
-    WipeBytes(&tdes, sizeof tdes);
-    WipeBytes(&aes_keys, sizeof aes_keys);
-    return error;
-  }
+  if (typed.bdk_given && !typed.initial_key.empty() &&
+      !(typed.initial_key == found.chain.initial_key.bytes))
+    return "Both a BDK and an initial key are given, and this BDK gives the KSN's device another "
+           "initial key; clear the initial key to derive it from the BDK, or clear the BDK to "
+           "start from the initial key.";
+  found.chain_found = true;
+  return "";
+}
 
-  const size_t tdes_key = DukptTdesKeyBytes;
-  auto show = [&](const ChainField& field, const uint8_t* key, size_t key_bytes, bool aes_key) {
-    write(field.key, Hex(key, key_bytes));
-    write(field.kcv, CheckValue(key, key_bytes, aes_key));
+// A format 4 PIN block is enciphered with the PAN field of the PAN typed.
+std::string DukptPage::PanField(std::vector<uint8_t>& field) const {
+  const std::string pan = Text(kPan);
+  if (!IsGiven(pan))
+    return "An AES PIN block (format 4) is enciphered with its PAN field; type the PAN.";
+  return DescribePinBlockRefusal(MakePanField(4, pan, field));
+}
+
+void DukptPage::Derive() {
+  Typed typed;
+  Found found;
+  if (std::string error = FindChain(Press::kDerive, typed, found); !error.empty())
+    return Refuse(Press::kDerive, error);
+  Show(Press::kDerive, found);
+}
+
+void DukptPage::CryptPin(Press press) {
+  const bool encrypt = press == Press::kEncryptPin;
+  Typed typed;
+  Found found;
+  if (std::string error = FindChain(press, typed, found); !error.empty())
+    return Refuse(press, error);
+  const size_t needed = DukptPinBlockBytes(found.chain);
+  if (typed.pin_block.size() != needed)
+    return Refuse(press, PinBlockLength(encrypt ? "The PIN block" : "The encrypted PIN block",
+                                        typed.pin_block.size(), needed));
+  std::vector<uint8_t> pan_field;
+  if (needed == AesPinBlockBytes)
+    if (std::string error = PanField(pan_field); !error.empty()) return Refuse(press, error);
+  DukptCryptPinBlock(found.chain, encrypt ? kEncrypt : kDecrypt, pan_field, typed.pin_block);
+  found.pin_block = Hex(typed.pin_block);
+  Show(press, found);
+}
+
+void DukptPage::CryptData(Press press) {
+  Typed typed;
+  Found found;
+  if (std::string error = FindChain(press, typed, found); !error.empty())
+    return Refuse(press, error);
+  const DukptMessage message =
+      kDirections.Selected(controls_.Get<vcl::TControl>(kDirection)).message;
+  const DukptCheck check =
+      DukptCryptData(found.chain, message, press == Press::kEncryptData ? kEncrypt : kDecrypt,
+                     typed.iv, typed.data);
+  if (!check.ok()) return Refuse(press, DescribeDukptCheck(check));
+  found.result = Hex(typed.data);
+  Show(press, found);
+}
+
+void DukptPage::Mac() {
+  Typed typed;
+  Found found;
+  if (std::string error = FindChain(Press::kMac, typed, found); !error.empty())
+    return Refuse(Press::kMac, error);
+  const DukptMessage message =
+      kDirections.Selected(controls_.Get<vcl::TControl>(kDirection)).message;
+  found.mac = Hex(DukptMac(found.chain, message, typed.data));
+  Show(Press::kMac, found);
+}
+
+// The counter as a device would use it; no key is read.
+void DukptPage::CheckKsn() {
+  Typed typed;
+  Found found;
+  if (std::string error = ReadTyped(Press::kCheckKsn, typed); !error.empty())
+    return Refuse(Press::kCheckKsn, error);
+  if (const DukptCheck check = ReadDukptKsn(typed.ksn, found.ksn); !check.ok())
+    return Refuse(Press::kCheckKsn, DescribeDukptCheck(check));
+  if (found.ksn.HasUpdateKeyCounter())
+    return Refuse(Press::kCheckKsn,
+                  "The KSN's counter is FFFFFFFF, the update-key counter, which no transaction "
+                  "uses; derive with key usage kek (key encryption key) gives the update key from "
+                  "it.");
+  if (const DukptCheck check = CheckDukptKsn(found.ksn); !check.ok())
+    return Refuse(Press::kCheckKsn, DescribeDukptCheck(check));
+  found.counter = CounterHex(found.ksn);
+  Show(Press::kCheckKsn, found);
+}
+
+void DukptPage::Refuse(Press press, const std::string& message) {
+  Show(press, Found{});
+  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+}
+
+void DukptPage::Show(Press press, const Found& found) {
+  const DukptKeyChain* chain = found.chain_found ? &found.chain : nullptr;
+  auto show = [this](const ChainField& field, const DukptKey* key) {
+    Write(field.key, key != nullptr ? Hex(key->bytes) : "");
+    Write(field.kcv, key != nullptr ? Hex(DukptKeyCheckValue(*key)) : "");
   };
-  if (bdk_given) write(kInitialKey, Hex(derived_initial_key, initial_key_bytes));
-  write(kInitialKeyKcv, CheckValue(derived_initial_key, initial_key_bytes, aes));
-  if (aes) {
-    show(kTransactionKey, aes_keys.transaction_key, aes_keys.initial_key_bytes, true);
-    show(kAesWorkingKey, aes_keys.working_key, aes_keys.working_key_bytes, !IsTdesType(type));
-  } else {
-    show(kTransactionKey, tdes.transaction_key, tdes_key, false);
-    const uint8_t* working[] = {tdes.pin, tdes.mac_request, tdes.mac_response, tdes.data_request,
-                                tdes.data_response};
-    for (size_t i = 0; i < std::size(kTdesWorkingKeys); ++i)
-      show(kTdesWorkingKeys[i], working[i], tdes_key, false);
+  // The initial key is a result when the BDK gives it; otherwise it is what the user typed.
+  derived_initial_key_.clear();
+  if (IsGiven(Text(kBdk))) {
+    if (chain != nullptr) derived_initial_key_ = Hex(chain->initial_key.bytes);
+    Write(kInitialKey, derived_initial_key_);
   }
-
-  const bool request = kDirections.Selected(controls_.Get<vcl::TControl>(kDirection)).request;
-  const uint8_t* working_key = aes ? aes_keys.working_key : nullptr;
-  const size_t working_bytes = aes ? aes_keys.working_key_bytes : tdes_key;
-  switch (press) {
-    case Press::kDerive:
-    case Press::kCheckKsn:
-      break;
-    case Press::kEncryptPin:
-    case Press::kDecryptPin: {
-      const bool encrypt = press == Press::kEncryptPin;
-      Bytes block = encrypt ? pin_block.bytes : encrypted.bytes;
-      const char* what = encrypt ? "The PIN block" : "The encrypted PIN block";
-      const bool format4 = aes && !IsTdesType(type);
-      const size_t needed = format4 ? AesPinBlockBytes : DukptTdesPinBlockBytes;
-      if (block.size() != needed) {
-        error = PinBlockLength(what, block.size(), needed,
-                               format4 ? "an AES PIN key (format 4)" : "a TDES PIN key");
-        break;
-      }
-      const CipherDirection direction = encrypt ? kEncrypt : kDecrypt;
-      if (format4) {
-        Bytes pan_field;
-        if (!IsGiven(text(kPan))) {
-          error = "An AES PIN block (format 4) is enciphered with its PAN field; type the PAN.";
-          break;
-        }
-        if (const PinBlockRefusal refusal = MakePanField(4, text(kPan), pan_field); refusal) {
-          error = DescribePinBlockRefusal(refusal);
-          break;
-        }
-        CryptFormat4(working_key, working_bytes, direction, pan_field, block.data());
-      } else {
-        CryptBlock(TripleDesCipher, aes ? working_key : tdes.pin, working_bytes, direction,
-                   block.data());
-      }
-      write(encrypt ? kEncryptedPinBlock : kPinBlock, Hex(block));
-      WipeBytes(block.data(), block.size());
-      break;
-    }
-    case Press::kEncryptData:
-    case Press::kDecryptData: {
-      const CipherDirection direction = press == Press::kEncryptData ? kEncrypt : kDecrypt;
-      const size_t block_bytes =
-          aes && !IsTdesType(type) ? DukptAesDataBlockBytes : DukptTdesIvBytes;
-      Bytes chaining = iv.bytes.empty() ? Bytes(block_bytes, 0) : iv.bytes;
-      Bytes out = data.bytes;
-      check = aes ? DukptAesCryptData(type, working_key, direction, chaining.data(),
-                                      chaining.size(), out.data(), out.size())
-                  : DukptTdesCryptData(request ? tdes.data_request : tdes.data_response, direction,
-                                       chaining.data(), chaining.size(), out.data(), out.size());
-      if (!check.ok()) {
-        check.scheme = scheme;
-        error = DescribeDukptCheck(check);
-        break;
-      }
-      write(kResult, Hex(out));
-      break;
-    }
-    case Press::kMac: {
-      uint8_t mac[16] = {};
-      size_t mac_bytes = DukptTdesMacBytes;
-      if (aes)
-        mac_bytes = DukptAesMac(type, working_key, data.bytes.data(), data.bytes.size(), mac);
-      else
-        DukptTdesMac(request ? tdes.mac_request : tdes.mac_response, data.bytes.data(),
-                     data.bytes.size(), mac);
-      write(kMac, Hex(mac, mac_bytes));
-      break;
-    }
-  }
-  WipeBytes(&tdes, sizeof tdes);
-  WipeBytes(&aes_keys, sizeof aes_keys);
-  return error;
+  Write(kInitialKeyKcv, chain != nullptr ? Hex(DukptKeyCheckValue(chain->initial_key)) : "");
+  show(kTransactionKey, chain != nullptr ? &chain->transaction_key : nullptr);
+  const bool tdes = chain != nullptr && chain->scheme == DukptScheme::kTdes;
+  for (size_t i = 0; i < std::size(kTdesWorkingKeys); ++i)
+    show(kTdesWorkingKeys[i], tdes ? &chain->working_keys[i] : nullptr);
+  show(kAesWorkingKey, chain != nullptr && !tdes ? &chain->working_keys.front() : nullptr);
+  Write(kKsnParts, found.ksn.scheme != DukptScheme::kAny ? KsnParts(found.ksn) : "");
+  Write(kCounter, found.counter);
+  Write(kMac, found.mac);
+  Write(kResult, found.result);
+  if (press == Press::kEncryptPin) Write(kEncryptedPinBlock, found.pin_block);
+  if (press == Press::kDecryptPin) Write(kPinBlock, found.pin_block);
 }
 
 const PageEntry kDukptPage = {DukptPageDescription, BuildPage<DukptPage>};

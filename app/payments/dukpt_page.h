@@ -34,18 +34,29 @@ class DukptPage {
   };
 
  private:
-  using Written = std::vector<std::pair<vcl::TControl*, std::string>>;
+  void Derive();
+  void CryptPin(Press press);
+  void CryptData(Press press);
+  void Mac();
+  void CheckKsn();
 
-  void Run(Press press);
+  // Each step fills what it finds and returns "" or the message; nothing is written on the page.
+  struct Typed;
+  struct Found;
+  std::string ReadTyped(Press press, Typed& typed) const;
+  std::string FindChain(Press press, Typed& typed, Found& found) const;
+  std::string PanField(std::vector<uint8_t>& field) const;
+
+  // A refused press leaves none of its results showing; Show writes every field the press writes,
+  // empty where it found nothing.
+  void Refuse(Press press, const std::string& message);
+  void Show(Press press, const Found& found);
   // The KSN's parts as it is typed: written while it reads as a KSN of either scheme, and kept
   // showing while the other inputs are edited.
   void ShowKsnParts();
   void ForgetDerivedInitialKey();
-  // The texts the press writes, or the message that refuses it.
-  std::string Compute(Press press, Written& written);
-  // Every field the press may write: the chain, the results, and the fields that are this press's
-  // result although another press reads them.
-  std::vector<vcl::TControl*> WrittenBy(Press press);
+  std::string Text(const char* name) const;
+  void Write(const char* name, const std::string& text);
 
   const vcl::ControlSet& controls_;
   vcl::TDialogs& dialogs_;

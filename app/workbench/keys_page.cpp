@@ -105,9 +105,8 @@ CheckSettings ReadCheckSettings(const vcl::TComboBox& family, const vcl::TComboB
 // The key must suit the family; the caller has checked that with CipherOfKey.
 std::string CheckValueHex(const BlockCipher& cipher, const std::vector<uint8_t>& key,
                           const CheckSettings& settings) {
-  uint8_t value[MaxCipherBlockBytes] = {};
-  ComputeKeyCheckValue(cipher, key.data(), key.size(), settings.method, value);
-  return WriteBytesAs(ByteFormat::kHex, std::vector<uint8_t>(value, value + settings.shown)).text;
+  return WriteBytesAs(ByteFormat::kHex, KeyCheckValue(cipher, key, settings.method, settings.shown))
+      .text;
 }
 
 // "bytes 1, 4 and 5": positions counted from 0, said from 1.

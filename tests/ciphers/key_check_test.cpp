@@ -106,6 +106,27 @@ TEST(KeyCheckValue, RefusesKeyLengthsTheCipherDoesNotTake) {
   EXPECT_EQ(value[0], 0x5A) << "value written on failure";
 }
 
+// The check value as shown: the customary form of each family (3 bytes of the zero block for
+// DES and TDES, 5 bytes of the CMAC for AES), and the first bytes of the whole block for any
+// count up to a block. The TDES key is the usual payments test key; the AES key's value is the
+// one the DUKPT page test takes from Python's cryptography package.
+TEST(KeyCheckValue, ShownAsCustomaryAndCutToTheBytesAsked) {
+  const Bytes tdes = HexToBytes("0123456789ABCDEFFEDCBA9876543210");
+  const Bytes aes = HexToBytes("1273671EA26AC29AFA4D1084127652A1");
+  EXPECT_EQ(BytesToHex(KeyCheckValue(TripleDesCipher, tdes)), "08D7B4");
+  EXPECT_EQ(BytesToHex(KeyCheckValue(AesCipher, aes)), "05EF4531EC");
+  const Bytes whole = CheckValue(AesCipher, aes, CheckValueMethod::kOnes);
+  for (size_t shown = 1; shown <= whole.size(); ++shown) {
+    EXPECT_EQ(KeyCheckValue(AesCipher, aes, CheckValueMethod::kOnes, shown),
+              Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(shown)))
+        << shown;
+  }
+  EXPECT_TRUE(KeyCheckValue(AesCipher, aes, CheckValueMethod::kOnes, 0).empty());
+  EXPECT_TRUE(KeyCheckValue(AesCipher, aes, CheckValueMethod::kOnes, 17).empty());
+  EXPECT_TRUE(KeyCheckValue(TripleDesCipher, tdes, CheckValueMethod::kZeroBlock, 9).empty());
+  EXPECT_TRUE(KeyCheckValue(AesCipher, std::span<const uint8_t>(tdes).first(8)).empty());
+}
+
 struct ParityCase {
   const char* key;
   std::vector<size_t> even;  // positions with even parity
