@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cli/batch_check.h"
 #include "cli/outcome_json.h"
 
 namespace tobri::cli {
@@ -22,8 +23,8 @@ const Json& ObjectAt(const Json& value, const std::string& where) {
   return value;
 }
 
-// The request's members, each of the type it must have.
-Call CallFromJson(const Json& request) {
+// The request's members, each of the type it must have; what it expects goes to `expected`.
+Call CallFromJson(const Json& request, Expectation& expected) {
   if (!request.is_object()) throw UsageError("a request is a JSON object");
   Call call;
   bool has_page = false;
@@ -48,9 +49,10 @@ Call CallFromJson(const Json& request) {
     } else if (key == "choices") {
       for (const auto& [option, text] : ObjectAt(value, "\"choices\"").items())
         call.choices[option] = TextAt(text, "the value of choice " + option);
-    } else {
+    } else if (!ReadExpectation(key, value, expected)) {
       throw UsageError("unknown member \"" + key +
-                       "\"; a request has id, page, button, fields and choices");
+                       "\"; a request has id, page, button, fields, choices, expect, "
+                       "expect-message and expect-exit");
     }
   }
   if (!has_page) throw UsageError("the request names no page");
@@ -70,10 +72,34 @@ std::string NotJson(const Json::parse_error& e) {
   return "not JSON" + (column == std::string::npos ? ": " + what : " at " + what.substr(column));
 }
 
+// What a checked run has seen so far.
+struct CheckCount {
+  long passed = 0, failed = 0, unchecked = 0;
+};
+
+// Adds "check" (and "differences" when it fails) to the answer of a request that expects
+// something, and counts it.
+void CheckAnswer(const Expectation& expected, Json& answer, CheckCount& count) {
+  if (!expected.Any()) {
+    ++count.unchecked;
+    return;
+  }
+  Json differences = Differences(expected, answer);
+  if (differences.empty()) {
+    answer["check"] = "pass";
+    ++count.passed;
+    return;
+  }
+  answer["check"] = "fail";
+  answer["differences"] = std::move(differences);
+  ++count.failed;
+}
+
 // One line's answer and its exit code. The request's "id", when it has one, leads the answer,
-// an error's too, so that a program can match answers to requests whatever it sent.
+// an error's too, so that a program can match answers to requests whatever it sent. With
+// `count`, the answer is checked against what the request expects.
 int Answer(const std::string& line, long number, const RequestBuilder& builder,
-           const PageRunner& runner, Json& answer) {
+           const PageRunner& runner, Json& answer, CheckCount* count) {
   answer = Json::object();
   std::string error = "line " + std::to_string(number) + ": ";
   try {
@@ -82,10 +108,14 @@ int Answer(const std::string& line, long number, const RequestBuilder& builder,
       const auto id = request.find("id");
       if (id != request.end()) answer["id"] = *id;
     }
-    const PageOutcome outcome = runner.Run(builder.Build(CallFromJson(request)));
+    Expectation expected;
+    const PageOutcome outcome = runner.Run(builder.Build(CallFromJson(request, expected)));
     AddOutcomeJson(outcome, answer);
     answer["exit"] = ExitCode(outcome);
-    return ExitCode(outcome);
+    if (count == nullptr) return ExitCode(outcome);
+    const long failed = count->failed;
+    CheckAnswer(expected, answer, *count);
+    return count->failed > failed ? 1 : 0;
   } catch (const Json::parse_error& e) {
     error += NotJson(e);
   } catch (const UsageError& e) {
@@ -99,7 +129,9 @@ int Answer(const std::string& line, long number, const RequestBuilder& builder,
 }  // namespace
 
 int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder,
-             const PageRunner& runner) {
+             const PageRunner& runner, std::ostream* check_summary) {
+  CheckCount count;
+  CheckCount* checking = check_summary != nullptr ? &count : nullptr;
   int highest = 0;
   std::string line;
   Json answer;
@@ -109,10 +141,13 @@ int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder,
     if (in.rdbuf()->in_avail() <= 0) out.flush();
     if (!std::getline(in, line)) break;
     if (IsBlank(line)) continue;
-    highest = std::max(highest, Answer(line, number, builder, runner, answer));
+    highest = std::max(highest, Answer(line, number, builder, runner, answer, checking));
     out << JsonLine(answer) << '\n';
   }
   out.flush();
+  if (check_summary != nullptr)
+    *check_summary << count.passed << " passed, " << count.failed << " failed, " << count.unchecked
+                   << " unchecked\n";
   return highest;
 }
 

@@ -19,8 +19,11 @@
 namespace tobri::cli {
 
 // Answers every line of `in` on `out`, holding one line at a time, and returns the highest exit
-// code of all answers (0 when there were none).
+// code of all answers (0 when there were none). With `check_summary` (--check), each request's
+// expectations are checked (batch_check.h): its answer says "check": "pass" or "fail", the exit
+// code is 1 when a check failed (2 for a line that is no request, as ever) and 0 otherwise, and
+// "N passed, M failed, K unchecked" goes to `check_summary` at the end.
 int RunBatch(std::istream& in, std::ostream& out, const RequestBuilder& builder,
-             const PageRunner& runner);
+             const PageRunner& runner, std::ostream* check_summary = nullptr);
 
 }  // namespace tobri::cli

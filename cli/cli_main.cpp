@@ -39,6 +39,7 @@ struct Parsed {
   std::map<std::string, std::vector<std::string>> choices;  // option -> values (one is right)
   bool json = false;
   std::string batch_file;
+  bool batch_check = false;
 };
 
 // "TEXT:{a,b}": the values an option takes, shown in the help (where the bash completion reads
@@ -105,12 +106,19 @@ void AddBatch(CLI::App& app, Parsed& parsed) {
   sub->fallthrough(false);
   sub->allow_extras();
   sub->add_option("file", parsed.batch_file, "the requests (standard input when not given or -)");
+  sub->add_flag("--check", parsed.batch_check,
+                "hold each answer against the request's \"expect\", \"expect-message\" and "
+                "\"expect-exit\"; \"N passed, M failed, K unchecked\" on standard error");
   sub->footer(
       "A request: {\"page\": \"des\", \"button\": \"encrypt\", \"fields\": {\"data\": \"...\",\n"
       "\"key\": \"...\"}, \"choices\": {\"blocks\": \"1\"}}, with the option names of the page's\n"
       "command, and an optional \"id\" (any JSON value) that the answer starts with. The answer:\n"
       "the object that --json prints, plus \"exit\": 0 or 1; a line that is no valid request gets\n"
-      "{\"error\": \"...\", \"exit\": 2}. The exit code is the highest of all.");
+      "{\"error\": \"...\", \"exit\": 2}. The exit code is the highest of all.\n"
+      "With --check, \"expect\": {FIELD: TEXT, ...} (the --json names; hex compares without\n"
+      "regard to case and blanks), \"expect-message\" (TEXT or null) and \"expect-exit\" are\n"
+      "held against the answer, which gains \"check\": \"pass\" or \"fail\" with\n"
+      "\"differences\"; the exit code is then 1 when a check failed, 2 for a bad line.");
 }
 
 Call CallOf(const PageDescription& page, const Parsed& parsed) {
@@ -196,17 +204,19 @@ int UsageFailure(const std::string& what, const std::string& command) {
   return kUsageError;
 }
 
-int RunBatchFile(const std::string& file, const RequestBuilder& builder, const PageRunner& runner) {
+int RunBatchFile(const std::string& file, bool check, const RequestBuilder& builder,
+                 const PageRunner& runner) {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);  // the batch flushes its answers itself, when no request is waiting
+  std::ostream* summary = check ? &std::cerr : nullptr;
   if (file.empty() || file == "-")
-    return tobri::cli::RunBatch(std::cin, std::cout, builder, runner);
+    return tobri::cli::RunBatch(std::cin, std::cout, builder, runner, summary);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::cerr << kName << ": cannot read " << file << "\n";
     return kUsageError;
   }
-  return tobri::cli::RunBatch(in, std::cout, builder, runner);
+  return tobri::cli::RunBatch(in, std::cout, builder, runner, summary);
 }
 
 }  // namespace
@@ -250,7 +260,7 @@ int tobri::cli::RunCli(int argc, char** argv, const PageRegistry& pages,
     const CLI::App& batch = *app.get_subcommand(kBatch);
     if (const auto option = UnknownOption(batch)) return UsageFailure(*option, kBatch);
     if (const auto word = StrayWord(batch)) return UsageFailure(Unexpected(*word), kBatch);
-    return RunBatchFile(parsed.batch_file, builder, runner);
+    return RunBatchFile(parsed.batch_file, parsed.batch_check, builder, runner);
   }
   for (const PageDescription& page : pages.Descriptions()) {
     const CLI::App* sub = app.get_subcommand(page.command);

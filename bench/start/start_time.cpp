@@ -8,6 +8,9 @@
 // - Batch mode: one-block DES requests a second through `tobri-cli batch`, beside one
 //   `tobri-cli des` process per request. Target: at least 100,000 a second. DOUBLED_CLI, a
 //   tobri-cli that holds every page twice, must keep that rate: a request builds only its page.
+// - Checked batch: 10,000 requests of four pages, each with what its answer must hold, through
+//   `tobri-cli batch --check`, beside `tobri-cli batch` answering the same file. Target: at most
+//   1.1x its time.
 // - A digest of a big file: SHA-256 of 64 MiB piped into `tobri-cli hash` as Base64, beside
 //   `sha256sum` reading the bytes. Target: at most twice its time.
 //
@@ -43,6 +46,8 @@ constexpr double kBatchLimitPerSecond = 100000;
 constexpr double kDoubledLimitRatio = 0.9;
 constexpr double kWindowLimitMs = 200;
 constexpr double kCliLimitRatio = 1.5;
+constexpr int kCheckRequests = 10000;
+constexpr double kCheckLimitRatio = 1.1;
 // SHA-256 of 64 MiB piped into tobri-cli as Base64, beside sha256sum reading the bytes.
 constexpr size_t kHashBytes = size_t{64} << 20;
 constexpr double kHashLimitRatio = 2;
@@ -152,6 +157,32 @@ std::string WriteDesRequests(int count) {
   return std::fclose(file) == 0 ? path : "";
 }
 
+// A file of `count` requests of four pages in turn (DES, CMAC, a PIN block, a key check value),
+// each with the answer's published value as "expect"; its path, or "" when it cannot be written.
+std::string WriteCheckedRequests(int count) {
+  static const char* const kRequests[] = {
+      R"({"page": "des", "button": "encrypt", "fields": {"data": "0123456789ABCDEF", )"
+      R"("key": "133457799BBCDFF1"}, "expect": {"result": "85E813540F0AB405"}})",
+      R"({"page": "mac", "fields": {"key": "2B7E151628AED2A6ABF7158809CF4F3C", )"
+      R"("data": "6BC1BEE22E409F96E93D7E117393172A"}, "choices": {"algorithm": "cmac", )"
+      R"("cipher": "aes"}, "expect": {"result": "070a16b4 6b4d4144 f79bdd9d d04a287c"}})",
+      R"({"page": "pin", "button": "encode", "fields": {"pin": "1234", "pan": "4012345678909"}, )"
+      R"("choices": {"format": "0"}, "expect": {"pin-block": "041274EDCBA9876F"}, )"
+      R"("expect-exit": 0})",
+      R"({"page": "keys", "fields": {"key": "0123456789ABCDEFFEDCBA9876543210"}, )"
+      R"("expect": {"kcv": "08D7B4"}, "expect-message": null})",
+  };
+  char path[] = "/tmp/start_time_checkXXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return "";
+  FILE* file = fdopen(fd, "w");
+  for (int i = 0; i < count; ++i) {
+    std::fputs(kRequests[i % 4], file);
+    std::fputc('\n', file);
+  }
+  return std::fclose(file) == 0 ? path : "";
+}
+
 // 64 MiB of bytes in a file and the same as Base64 in another, for the digest row; the two
 // paths, or "" when they cannot be written.
 std::pair<std::string, std::string> WriteHashInputs() {
@@ -251,6 +282,22 @@ int main(int argc, char** argv) {
   const double doubled_rate = doubled_ms > 0 ? kBatchRequests / doubled_ms * 1000 : -1;
   const double call_rate = call_ms > 0 ? 1000 / call_ms : -1;
 
+  const std::string checked = WriteCheckedRequests(kCheckRequests);
+  const double check_ms = checked.empty()
+                              ? -1
+                              : Median(
+                                    [&] {
+                                      return TimeProcess({cli, "batch", "--check", checked});
+                                    },
+                                    kBatchRuns);
+  const double unchecked_ms = checked.empty() ? -1
+                                              : Median(
+                                                    [&] {
+                                                      return TimeProcess({cli, "batch", checked});
+                                                    },
+                                                    kBatchRuns);
+  if (!checked.empty()) unlink(checked.c_str());
+
   const auto [hash_bytes, hash_text] = WriteHashInputs();
   const double hash_ours = hash_text.empty() ? -1 : Median([&, path = hash_text] {
     return TimeProcess({cli, "hash", "--data-format", "base64", "--data", "-"}, path);
@@ -297,6 +344,15 @@ int main(int argc, char** argv) {
                 PerSecond(doubled_rate).c_str(), PerSecond(batch_rate).c_str(), doubled_ratio,
                 doubled_target, doubled_ok ? "ok" : "FAIL");
   }
+  const bool check_ok =
+      check_ms > 0 && unchecked_ms > 0 && check_ms <= kCheckLimitRatio * unchecked_ms;
+  char check_ratio[32] = "-", check_target[16];
+  if (check_ms > 0 && unchecked_ms > 0)
+    std::snprintf(check_ratio, sizeof check_ratio, "%.2fx", check_ms / unchecked_ms);
+  std::snprintf(check_target, sizeof check_target, "<= %gx", kCheckLimitRatio);
+  std::printf("%-36s %11s %11s %9s %9s  %s\n", "batch --check 10,000 mixed (batch)",
+              Shown(check_ms).c_str(), Shown(unchecked_ms).c_str(), check_ratio, check_target,
+              check_ok ? "ok" : "FAIL");
   char hash_ratio[32] = "-", hash_target[16];
   if (hash_ours >= 0 && hash_theirs > 0)
     std::snprintf(hash_ratio, sizeof hash_ratio, "%.1fx", hash_ours / hash_theirs);
@@ -304,5 +360,5 @@ int main(int argc, char** argv) {
   std::printf("%-36s %11s %11s %9s %9s  %s\n", "tobri-cli hash 64 MiB Base64 (sha256sum)",
               Shown(hash_ours).c_str(), Shown(hash_theirs).c_str(), hash_ratio, hash_target,
               hash_ok ? "ok" : "FAIL");
-  return window_ok && cli_ok && batch_ok && doubled_ok && hash_ok ? 0 : 1;
+  return window_ok && cli_ok && batch_ok && doubled_ok && check_ok && hash_ok ? 0 : 1;
 }

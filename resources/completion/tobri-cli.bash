@@ -35,7 +35,7 @@ _tobri_cli() {
 
   help=$(_tobri_cli_help "$cli" "$page")
   # A choice option's value: --blocks TEXT:{1,2}.
-  if [[ $prev == --* && $prev != --json && $prev != --help ]]; then
+  if [[ $prev == --* && $prev != --json && $prev != --check && $prev != --help ]]; then
     local values
     values=$(awk -F'\t' -v option="$prev" '$2 == option { print $3 }' <<<"$help" |
       sed -n 's/.*:{\(.*\)}.*/\1/p' | tr ',' ' ')

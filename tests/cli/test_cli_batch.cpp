@@ -145,8 +145,8 @@ const BatchCase kBatch[] = {
          Error(7, "the value of field data must be a string"),
          Error(8, R"(\"fields\" must be an object)"),
          Error(9, "the value of choice blocks must be a string"),
-         Error(10,
-               R"(unknown member \"field\"; a request has id, page, button, fields and choices)"),
+         Error(10, R"(unknown member \"field\"; a request has id, page, button, fields, choices, )"
+                   "expect, expect-message and expect-exit"),
      },
      2},
     // Any JSON value is an id, echoed first, on an error too once the line is JSON; a request
