@@ -60,7 +60,7 @@ for target in "${targets[@]}"; do
   else
     failed=$((failed + 1))
     echo "$target FAILED:"
-    grep -E '^(==[0-9]+==ERROR|SUMMARY|tobri rule broken)' "$log" | head -20
+    grep -E '^(==[0-9]+==ERROR|SUMMARY|tobri rule broken)' "$log" | head -20 || true
     grep -E '^artifact_prefix|Test unit written' "$log" || true
   fi
 done
