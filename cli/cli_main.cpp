@@ -236,9 +236,20 @@ int tobri::cli::RunCli(int argc, char** argv, const PageRegistry& pages,
   const RequestBuilder builder(pages.Descriptions(), layout);
   const PageRunner runner(pages, layout);
 
+  // A word where a page was expected that names none: what is wrong, and the pages there are.
+  const auto unknown_page = [&]() -> std::optional<int> {
+    for (int i = 1; i < argc; ++i)
+      if (argv[i][0] != '-')
+        return UsageFailure(
+            "no page called \"" + std::string(argv[i]) + "\"; " + builder.PageList(), "");
+    return std::nullopt;
+  };
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    // The help of an unknown page is no help: the same usage error as the page alone.
+    if (app.get_subcommands().empty())
+      if (const auto failure = unknown_page()) return *failure;
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
@@ -248,11 +259,7 @@ int tobri::cli::RunCli(int argc, char** argv, const PageRegistry& pages,
       const CLI::App& command = *commands.back();
       return UsageFailure(ParseMistake(e, command, builder), command.get_name());
     }
-    // No page was recognised: name the word that is none, and the pages there are.
-    for (int i = 1; i < argc; ++i)
-      if (argv[i][0] != '-')
-        return UsageFailure(
-            "no page called \"" + std::string(argv[i]) + "\"; " + builder.PageList(), "");
+    if (const auto failure = unknown_page()) return *failure;
     return UsageFailure("name a page: " + builder.PageList(), "");
   }
 

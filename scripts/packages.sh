@@ -2,7 +2,11 @@
 # the scripts.
 TOBRI_PACKAGES=(
   cmake g++ make ninja-build pkg-config ccache
-  qt6-base-dev libjpeg62-turbo-dev fonts-liberation
+  qt6-base-dev libjpeg62-turbo-dev
+  # The fonts the window is drawn in: Liberation for the layout's Times New Roman, Arial and
+  # Courier New, DejaVu Sans for what names no font (message boxes, most labels and buttons).
+  # Without DejaVu, fontconfig answers sans-serif with Liberation Mono.
+  fonts-liberation fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev libgmp-dev libssl-dev
   scdoc dpkg-dev
   # CPack's DEB generator finds the binaries whose libraries it lists with file(1).
@@ -42,4 +46,12 @@ tobri_use_ccache() {
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
   export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+}
+
+# Configures build/ for the window with warnings as errors: the same compile command for every
+# production file whether tests are built or not (pass -DTOBRI_TESTS=ON|OFF), so that the test
+# command after the run command compiles only the tests. Call it after tobri_use_ccache.
+tobri_configure_window_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${TOBRI_CMAKE_LAUNCHER[@]}" \
+    -DTOBRI_WERROR=ON -DTOBRI_WINDOW=ON -DTOBRI_STRESS_TESTS=OFF -DTOBRI_BENCH=OFF "$@"
 }

@@ -66,6 +66,9 @@ const ScriptCase kScript[] = {
 
     // Usage errors say what is wrong in a line, then where the page's usage is told.
     {"nosuchpage", "", 2, "", "tobri-cli: no page called \"nosuchpage\"; the pages are idea, aes,"},
+    // Asking an unknown page for its help is the same mistake.
+    {"nosuchpage --help", "", 2, "",
+     "tobri-cli: no page called \"nosuchpage\"; the pages are idea, aes,"},
     {"", "", 2, "", "tobri-cli: name a page: the pages are idea, aes,"},
     {"--json", "", 2, "", "tobri-cli: name a page: the pages are idea, aes,"},
     {"des sideways --data 00", "", 2, "",

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -92,6 +94,25 @@ TEST(ModalMessageBox, IsWideEnoughForItsCaption) {
     box->show();
     QApplication::processEvents();
     EXPECT_GE(box->width(), metrics.horizontalAdvance(caption) + 3 * metrics.height());
+  }
+}
+
+// A box names no font: its text and button take the desktop's sans-serif, which must be a
+// proportional font (fontconfig answers Liberation Mono where DejaVu Sans is missing).
+TEST(ModalMessageBox, DrawsItsTextInAProportionalFont) {
+  int argc = 1;
+  char name[] = "window_test";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  std::unique_ptr<QMessageBox> box = MakeMessageBox({Icon::kInformation, "Information", "Done"});
+  box->show();
+  QApplication::processEvents();
+  const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(text, nullptr);
+  for (const QWidget* widget :
+       {static_cast<const QWidget*>(text), static_cast<const QWidget*>(box->buttons().front())}) {
+    const QFontInfo font(widget->font());
+    EXPECT_FALSE(font.fixedPitch()) << font.family().toStdString();
   }
 }
 
