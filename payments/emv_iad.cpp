@@ -14,7 +14,8 @@ namespace tobri {
 namespace {
 
 // A CVR field: bits under mask equal to value name it. A nibble field (value kCount) is shown
-// with its number whenever it is not zero.
+// with its number whenever it is not zero. A row without a name covers bits that are no flags
+// (the CVR's own length byte) and shows nothing.
 struct CvrBit {
   size_t byte;  // counted from 1
   uint8_t mask;
@@ -27,7 +28,7 @@ constexpr uint8_t kCount = 0;
 // clang-format off
 // Visa Integrated Circuit Card Specification 1.5, Card Verification Results (format 0 and 1 IAD).
 constexpr CvrBit VisaCvr[] = {
-  {1, 0xFF, kCount, "Length"},
+  {1, 0xFF, kCount, ""},  // the CVR's length
   {2, 0xC0, 0x40, "TC returned in second GENERATE AC"},
   {2, 0xC0, 0x80, "Second GENERATE AC not requested"},
   {2, 0xC0, 0xC0, "Second GENERATE AC type RFU (11)"},
@@ -54,7 +55,7 @@ constexpr CvrBit VisaCvr[] = {
 
 // The CVR of Interac's IAD, of which only the length byte is read here.
 constexpr CvrBit CvrLength[] = {
-  {1, 0xFF, kCount, "Length"},
+  {1, 0xFF, kCount, ""},  // the CVR's length
 };
 
 // Mastercard M/Chip 4 Card Application Specifications, Card Verification Results.
@@ -111,7 +112,7 @@ void AppendCvrBits(std::span<const uint8_t> cvr, std::span<const CvrBit> table, 
     const uint8_t b = cvr[bit.byte - 1];
     covered[bit.byte - 1] = static_cast<uint8_t>(covered[bit.byte - 1] | bit.mask);
     const unsigned field = static_cast<unsigned>(b & bit.mask);
-    if (field == 0) continue;
+    if (field == 0 || bit.name.empty()) continue;
     if (bit.value == kCount) {
       out += "\n  " + std::string(bit.name) + " " + std::to_string(field >> LowestBit(bit.mask));
     } else if (field == bit.value) {
