@@ -432,11 +432,11 @@ void EmvPage::Show(const Chain& chain) {
   diversification_data_.SetText(chain.diversification_data);
   if (chain.master_key_derived)
     master_key_.WriteDerived(Hex(chain.master_key));
-  else
+  else if (chain.master_key.empty())  // a key this press read as it stood stays
     master_key_.ClearIfDerived();
   if (chain.session_key_derived)
     session_key_.WriteDerived(Hex(chain.session_key));
-  else if (!chain.reads_session_key_and_arqc)
+  else if (!chain.reads_session_key_and_arqc && chain.session_key.empty())
     session_key_.ClearIfDerived();
   padded_.SetText(chain.padded);
   if (chain.arqc_derived)

@@ -68,7 +68,7 @@ const CliCase kCases[] = {
      "to start from the session key.\n"},
     {"arqc from a session key the issuer master key does not give with the ATC and UN",
      "emv arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 000000000000000005 --psn 23 "
-     "--option b --method mastercard --atc 001C --un 00000000 --session-key "
+     "--option b --method mastercard --atc 001C --un 12345678 --session-key "
      "512CE0EC80A45DAB49D5B59492E59BD9 --data 00",
      1, "",
      "Both a session key and the issuer master key are given, and the issuer master key with "
