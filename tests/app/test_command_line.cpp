@@ -173,8 +173,9 @@ TEST_F(CommandLineTest, WritesSecretsAsShellVariablesNamedAfterTheirOptions) {
     const std::string line =
         CommandLineOf(page, action, form_.Controls(), BuiltinLayout(), {}, Secrets::kAsVariables);
     EXPECT_NE(line.find(c.part), std::string::npos) << line;
-    for (const auto& [control, text] : c.typed) {
-      if (std::string(text).size() <= 2) continue;  // too short to be told from other words
+    for (const PageField& field : page.fields) {
+      const std::string text = form_.Controls().Get<vcl::TControl>(field.control).Text();
+      if (!field.secret || text.size() <= 2) continue;  // short texts match other words
       EXPECT_EQ(line.find(text), std::string::npos) << line;
     }
   }

@@ -330,16 +330,16 @@ const Refusal kRefusals[] = {
      kMasterKeyClash},
     {"session key not the master key's with this ATC",
      "ButtonEmvArqc",
-     {{"emvmasterkey", "154F349D8585CB7F6B0798E9839B10C1"},
+     {{"emvmasterkey", "2608BAA2378C92DAE0948A97E0CD230B"},
       {"emvatc", "001D"},
-      {"emvsessionkey", "436B942AD637E08564B532B0EC97CB26"}},
+      {"emvsessionkey", "0123456789ABCDEFFEDCBA9876543210"}},
      "Both a session key and the ICC master key are given, and the ICC master key with this ATC "
      "gives another session key; clear the session key to derive it, or clear the ICC master key "
      "to start from the session key."},
     {"session key not the issuer master key's with this R", "ButtonEmvArqc",
      With(kAccount, {{"emvdiversification", "1234567890123456"},
                      {"emvmasterkey", ""},
-                     {"emvsessionkey", "436B942AD637E08564B532B0EC97CB26"}}),
+                     {"emvsessionkey", "0123456789ABCDEFFEDCBA9876543210"}}),
      "Both a session key and the issuer master key are given, and the issuer master key with "
      "this R gives another session key; clear the session key to derive it, or clear the issuer "
      "master key to start from the session key."},
