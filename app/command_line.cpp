@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "tools/latin1.h"
 
@@ -27,11 +28,25 @@ const vcl::ControlSpec* SpecOf(const std::vector<vcl::ControlSpec>& layout,
   return it == layout.end() ? nullptr : &*it;
 }
 
-// The field's text as tobri-cli takes it.
-std::string ArgumentOf(const vcl::TControl& field, const vcl::ControlSpec* spec) {
-  std::string text = field.Text();
+// A text of the field as tobri-cli takes it.
+std::string ArgumentOf(const vcl::TControl& field, const vcl::ControlSpec* spec, std::string text) {
   if (dynamic_cast<const vcl::TMemo*>(&field) != nullptr) text = WithoutCarriageReturns(text);
   return spec != nullptr && spec->Has("utf8") ? text : Latin1ToUtf8(text);
+}
+
+// The shell variable of a secret field: its option in capitals, '-' made '_', numbered from 1
+// when the page has the option more than once ("$COMPONENT_2").
+std::string VariableOf(const PageDescription& page, const PageField& field) {
+  std::string name;
+  for (char c : field.option)
+    name += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  size_t count = 0, number = 0;
+  for (const PageField& other : page.fields) {
+    if (other.option != field.option) continue;
+    ++count;
+    if (&other == &field) number = count;
+  }
+  return count > 1 ? name + "_" + std::to_string(number) : name;
 }
 
 bool IsChecked(const vcl::ControlSet& controls, const std::string& name) {
@@ -73,12 +88,27 @@ const PageAction& ActionToCopy(const PageDescription& page, const vcl::ControlSe
 
 std::string CommandLineOf(const PageDescription& page, const PageAction& action,
                           const vcl::ControlSet& controls,
-                          const std::vector<vcl::ControlSpec>& layout) {
+                          const std::vector<vcl::ControlSpec>& layout,
+                          const PressRecord& last_press, Secrets secrets) {
   std::string input, line = "tobri-cli " + page.command;
   if (!action.word.empty()) line += " " + action.word;
   for (const PageField& field : page.fields) {
-    std::string text =
-        ArgumentOf(controls.Get<vcl::TControl>(field.control), SpecOf(layout, field.control));
+    const vcl::TControl& control = controls.Get<vcl::TControl>(field.control);
+    std::string shown = control.Text();
+    // A field the press derived is derived again by the command, from the sources it names.
+    if (auto derived = last_press.derived.find(field.control);
+        derived != last_press.derived.end() && derived->second == shown)
+      continue;
+    if (auto drawn = last_press.drawn.find(field.control);
+        drawn != last_press.drawn.end() && shown.empty())
+      shown = drawn->second;
+    std::string text = ArgumentOf(control, SpecOf(layout, field.control), std::move(shown));
+    if (field.secret && secrets == Secrets::kAsVariables && !text.empty()) {
+      // The text itself stays out of the line; only whether it would be taken for an option.
+      const std::string variable = "\"$" + VariableOf(page, field) + "\"";
+      line += " --" + field.option + (text.front() == '-' ? "=" : " ") + variable;
+      continue;
+    }
     // tobri-cli reads "-" as standard input; the first such field gets its dash from there.
     if (text == "-" && input.empty()) {
       input = "printf '%s' - | ";
@@ -102,13 +132,15 @@ void CommandLineRecorder::NoteClick(const std::string& control) {
       if (action.clicks.back() == control) last_click_[page.command] = control;
 }
 
-std::string CommandLineRecorder::CommandLineOfTab(const std::string& tab) const {
+std::string CommandLineRecorder::CommandLineOfTab(const std::string& tab, Secrets secrets) const {
   for (const PageDescription& page : PageDescriptions()) {
     if (page.tab != tab) continue;
     auto last = last_click_.find(page.command);
     const PageAction& action =
         ActionToCopy(page, controls_, last == last_click_.end() ? "" : last->second);
-    return CommandLineOf(page, action, controls_, layout_);
+    const PressRecord last_press =
+        form_ == nullptr ? PressRecord{} : form_->LastPress(page.command);
+    return CommandLineOf(page, action, controls_, layout_, last_press, secrets);
   }
   return "";
 }

@@ -42,6 +42,9 @@ class TForm1 {
   // the field runs, if it has one (what the page shows live as it is typed).
   void Edited(const std::string& control);
 
+  // What the last press of the page `command` derived and drew, for its copied command line.
+  PressRecord LastPress(const std::string& command) const { return handlers_.LastPress(command); }
+
  private:
   void InputChanged(const std::string& control);
 

@@ -1,10 +1,13 @@
 // Which handler a control's click runs, by the control's name; and which a user's edit of a
-// field (or change of a choice) runs, for a page that shows something live as it is typed.
+// field (or change of a choice) runs, for a page that shows something live as it is typed; and,
+// for a page whose presses derive or draw some of their inputs, what its last press took.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
+
+#include "app/page_description.h"
 
 namespace tobri {
 
@@ -32,6 +35,16 @@ class HandlerTable {
     return Lookup(edit_handlers_, control);
   }
 
+  // The page of `command` tells what its last press derived and drew (see PressRecord).
+  void AddLastPress(const std::string& command, std::function<PressRecord()> last_press) {
+    last_presses_[command] = std::move(last_press);
+  }
+  // Empty for a page that registered none.
+  PressRecord LastPress(const std::string& command) const {
+    auto it = last_presses_.find(command);
+    return it == last_presses_.end() ? PressRecord{} : it->second();
+  }
+
  private:
   static const Handler* Lookup(const std::map<std::string, Handler>& table,
                                const std::string& control) {
@@ -41,6 +54,7 @@ class HandlerTable {
 
   std::map<std::string, Handler> handlers_;
   std::map<std::string, Handler> edit_handlers_;
+  std::map<std::string, std::function<PressRecord()>> last_presses_;
 };
 
 }  // namespace tobri

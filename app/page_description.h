@@ -22,11 +22,16 @@ struct PageAction {
   std::string result;
 };
 
+// A field that holds a secret: a key, a key's component, a PIN, a clear PIN block. "Copy as
+// command without secrets" writes it as a shell variable named after its option.
+inline constexpr bool kSecret = true;
+
 // `--option TEXT` types TEXT into the field, as a user would.
 struct PageField {
   std::string option;  // without the dashes
   std::string control;
   std::string help;
+  bool secret = false;  // kSecret for a key, component, PIN or clear PIN block
 };
 
 // `--option VALUE` clicks the radio button of that value before the press, or, on a page with
@@ -81,6 +86,18 @@ struct PageDescription {
   // stands beside inputs it was not computed from. Off: the page's results stay until its next
   // press.
   bool edits_clear_results = false;
+};
+
+// What a page's last press took beyond the texts its input fields show, so that a copied command
+// line repeats the press from what the user gave. Each entry counts while its field shows what it
+// did after the press.
+struct PressRecord {
+  // An input field the press derived from others (a master key from the issuer's) -> the text it
+  // wrote there: the line leaves the field out, and the command derives it again.
+  std::map<std::string, std::string> derived;
+  // An input field left empty for a random draw -> the text that gives the same draw (a PIN
+  // block's fill): the line gives that text, and the command draws nothing.
+  std::map<std::string, std::string> drawn;
 };
 
 // The name of a shown control in --json and batch answers: its own, or its input field's option.

@@ -14,7 +14,7 @@ namespace {
 // The form, and the presses it receives noted for "Copy as command".
 struct WindowForm {
   WindowForm(vcl::ControlSet& controls, vcl::TDialogs& dialogs)
-      : form(controls, dialogs), command_lines(controls, BuiltinLayout()) {}
+      : form(controls, dialogs), command_lines(controls, BuiltinLayout(), &form) {}
   TForm1 form;
   CommandLineRecorder command_lines;
 };
@@ -27,7 +27,10 @@ vcl::FormHooks MakeForm(vcl::ControlSet& controls, vcl::TDialogs& dialogs) {
           },
           [window] { window->form.FormCreate(); },
           [window](const std::string& tab) { return window->command_lines.CommandLineOfTab(tab); },
-          [window](const std::string& control) { window->form.Edited(control); }};
+          [window](const std::string& control) { window->form.Edited(control); },
+          [window](const std::string& tab) {
+            return window->command_lines.CommandLineOfTab(tab, Secrets::kAsVariables);
+          }};
 }
 
 }  // namespace

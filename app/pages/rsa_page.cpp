@@ -103,7 +103,7 @@ PageDescription RsaPageDescription() {
           "TabSheet1",
           {{"", {kKo}, kResult}},
           {{"m", kM, "M, up to 128 bytes in hex"},
-           {"e", kE, "the exponent E, up to 8 bytes in hex"},
+           {"e", kE, "the exponent E, up to 8 bytes in hex", kSecret},
            {"n", kN, "the modulus N, up to 128 bytes in hex, greater than M"}},
           {{"width",
             {{"8", kEightBits}, {"16", kSixteenBits}},

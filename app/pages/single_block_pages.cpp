@@ -78,7 +78,7 @@ PageDescription Describe(const SingleBlockBlanks& blanks, const char* command, c
           tab,
           {{"encrypt", {blanks.encrypt_button}, blanks.result},
            {"decrypt", {blanks.decrypt_button}, blanks.result}},
-          {{"data", blanks.data, data_help}, {"key", blanks.key, key_help}},
+          {{"data", blanks.data, data_help}, {"key", blanks.key, key_help, kSecret}},
           {},
           {blanks.data, blanks.key, {blanks.result, "result"}}};
 }

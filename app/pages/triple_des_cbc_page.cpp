@@ -38,7 +38,7 @@ PageDescription TripleDesCbcPageDescription() {
           {{"encrypt", {kEncryptButton}, kResult}, {"decrypt", {kDecryptButton}, kResult}},
           {{"data", kData, "the two blocks, 32 hex digits"},
            {"iv", kIv, "the IV, 16 hex digits (default: the field's initial text)"},
-           {"key", kKey, "the key K1 K2, 32 hex digits"}},
+           {"key", kKey, "the key K1 K2, 32 hex digits", kSecret}},
           {},
           {kData, kIv, kKey, {kResult, "result"}}};
 }

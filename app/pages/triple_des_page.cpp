@@ -43,7 +43,7 @@ PageDescription TripleDesPageDescription() {
           "TabSheet3DES",
           {{"encrypt", {kEncryptButton}, kResult}, {"decrypt", {kDecryptButton}, kResult}},
           {{"data", kData, "the blocks, 32 hex digits (16 with --blocks 1)"},
-           {"key", kKey, "the key K1 K2, 32 hex digits"}},
+           {"key", kKey, "the key K1 K2, 32 hex digits", kSecret}},
           {{"blocks",
             {{"1", kEightBytes}, {"2", kSixteenBytes}},
             "1 (\"8 Bytes\") or 2 (\"16 Bytes\", the window's initial choice)",

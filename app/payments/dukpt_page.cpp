@@ -225,6 +225,12 @@ void DukptPage::Register(HandlerTable& handlers) {
     handlers.AddEdit(input, [this] { ShowKsnParts(); });
   for (const char* input : {kBdk, kKsn})
     handlers.AddEdit(input, [this] { ForgetDerivedInitialKey(); });
+  // A copied command derives the initial key again from the BDK it names.
+  handlers.AddLastPress(DukptPageDescription().command, [this] {
+    PressRecord last_press;
+    if (!derived_initial_key_.empty()) last_press.derived[kInitialKey] = derived_initial_key_;
+    return last_press;
+  });
 }
 
 std::string DukptPage::Text(const char* name) const {
@@ -271,6 +277,9 @@ PageDescription DukptPageDescription() {
                        {},
                        {}};
   for (const ButtonItem& b : kButtons) page.actions.push_back({b.word, {b.button}, b.result});
+  for (PageField& field : page.fields)
+    for (const char* secret : {kBdk, kInitialKey, kPinBlock})
+      if (field.control == secret) field.secret = kSecret;
   page.choices = {
       kUsages.Choice(
           "key-usage",

@@ -7,11 +7,13 @@
 #include "payments/emv_cryptogram.h"
 #include "payments/emv_keys.h"
 #include "payments/emv_problem.h"
+#include "tools/constant_time.h"
 
 namespace tobri {
 
 namespace {
 
+constexpr char kCommand[] = "emv";
 // The page's controls in the layout.
 constexpr char kImk[] = "emvimk", kPan[] = "emvpan", kPsn[] = "emvpsn", kAtc[] = "emvatc",
                kUn[] = "emvun", kDiversification[] = "emvdiversification", kArc[] = "emvarc",
@@ -174,18 +176,19 @@ void EmvPage::Register(HandlerTable& handlers) {
   handlers.Add(kSessionKeyButton, [this] { SessionKey(); });
   handlers.Add(kArqcButton, [this] { Arqc(); });
   handlers.Add(kArpcButton, [this] { Arpc(); });
+  handlers.AddLastPress(kCommand, [this] { return last_press_; });
 }
 
 PageDescription EmvPageDescription() {
   PageDescription page = {
-      "emv",
+      kCommand,
       "EMV keys and cryptograms (double-length TDES): ICC master key, session key, ARQC, ARPC",
       "TabEmv",
       {{"master-key", {kMasterKeyButton}, kMasterKey},
        {"session-key", {kSessionKeyButton}, kSessionKey},
        {"arqc", {kArqcButton}, kArqc},
        {"arpc", {kArpcButton}, kArpc}},
-      {{"imk", kImk, "the issuer master key, 16 bytes in hex"},
+      {{"imk", kImk, "the issuer master key, 16 bytes in hex", kSecret},
        {"pan", kPan, "the PAN, 8 to 19 decimal digits"},
        {"psn", kPsn, "the PAN sequence number, 2 decimal digits"},
        {"atc", kAtc, "the application transaction counter, 2 bytes in hex"},
@@ -199,9 +202,9 @@ PageDescription EmvPageDescription() {
        {"proprietary-data", kProprietary,
         "the proprietary authentication data (ARPC method 2), 0 to 8 bytes in hex"},
        {"icc-master-key", kMasterKey,
-        "the ICC master key, 16 bytes in hex (empty: derived from --imk, --pan, --psn)"},
+        "the ICC master key, 16 bytes in hex (empty: derived from --imk, --pan, --psn)", kSecret},
        {"session-key", kSessionKey,
-        "the session key, 16 bytes in hex (ARPC; for the ARQC, empty: derived)"},
+        "the session key, 16 bytes in hex (ARPC; for the ARQC, empty: derived)", kSecret},
        {"arqc", kArqc, "the ARQC the ARPC answers, 8 bytes in hex"}},
       {kOptions.Choice("option", "the ICC master key derivation (B applies to PANs over 16 digits)",
                        kOption),
@@ -266,7 +269,15 @@ std::string EmvPage::FindMasterKey(Chain& chain) const {
   if (key.bytes.size() != EmvKeyBytes)
     return WrongLength(EmvProblem::kIccMasterKeyLength, key.bytes.size());
   chain.master_key = key.bytes;
-  return "";
+  // Typed beside the issuer master key, it must be the one that key gives this card.
+  if (imk_.Text().empty()) return "";
+  Chain from_imk;
+  if (std::string error = DeriveMasterKey(from_imk); !error.empty()) return error;
+  if (ConstantTimeEqual(from_imk.master_key, chain.master_key)) return "";
+  return "Both an issuer master key and an ICC master key are given, and this issuer master key, "
+         "PAN and PAN sequence number give another ICC master key; clear the ICC master key to "
+         "derive it from the issuer master key, or clear the issuer master key to start from the "
+         "ICC master key.";
 }
 
 std::string EmvPage::DeriveSessionKey(Chain& chain) const {
@@ -317,7 +328,29 @@ std::string EmvPage::FindSessionKey(Chain& chain) const {
   if (key.bytes.size() != EmvKeyBytes)
     return WrongLength(EmvProblem::kSessionKeyLength, key.bytes.size());
   chain.session_key = key.bytes;
-  return "";
+  // Typed beside a master key and the ATC or R, it must be the one they give.
+  const bool diversifier_given = !atc_.Text().empty() || !diversification_.Text().empty();
+  if (nothing_to_derive_from || !diversifier_given) return "";
+  Chain from_master_key;
+  if (std::string error = DeriveSessionKey(from_master_key); !error.empty()) return error;
+  if (ConstantTimeEqual(from_master_key.session_key, chain.session_key)) return "";
+  return SessionKeyClash();
+}
+
+// The sentence that refuses a typed session key its master key and diversifier do not give. The
+// key it is derived from is the ICC master key typed, else the issuer master key's; to start from
+// the session key, every master key given goes.
+std::string EmvPage::SessionKeyClash() const {
+  const bool imk = !imk_.Text().empty();
+  const std::string source = imk && !master_key_.Typed() ? "issuer master key" : "ICC master key";
+  const std::string sources =
+      imk && HasText(master_key_) ? "ICC master key and the issuer master key" : source;
+  const std::string with = !diversification_.Text().empty()        ? "this R"
+                           : kMethods.Selected(method_).mastercard ? "this ATC and UN"
+                                                                   : "this ATC";
+  return "Both a session key and the " + source + " are given, and the " + source + " with " +
+         with + " gives another session key; clear the session key to derive it, or clear the " +
+         sources + " to start from the session key.";
 }
 
 void EmvPage::MasterKey() {
@@ -399,11 +432,11 @@ void EmvPage::Show(const Chain& chain) {
   diversification_data_.SetText(chain.diversification_data);
   if (chain.master_key_derived)
     master_key_.WriteDerived(Hex(chain.master_key));
-  else
+  else if (chain.master_key.empty())  // a key this press read as it stood stays
     master_key_.ClearIfDerived();
   if (chain.session_key_derived)
     session_key_.WriteDerived(Hex(chain.session_key));
-  else if (!chain.reads_session_key_and_arqc)
+  else if (!chain.reads_session_key_and_arqc && chain.session_key.empty())
     session_key_.ClearIfDerived();
   padded_.SetText(chain.padded);
   if (chain.arqc_derived)
@@ -411,6 +444,12 @@ void EmvPage::Show(const Chain& chain) {
   else if (!chain.reads_session_key_and_arqc)
     arqc_.ClearIfDerived();
   arpc_.SetText(chain.arpc);
+  // A copied command derives again what this press derived (an earlier press's keys the ARPC
+  // reads are its inputs).
+  last_press_ = {};
+  if (chain.master_key_derived) last_press_.derived[kMasterKey] = master_key_.derived;
+  if (chain.session_key_derived) last_press_.derived[kSessionKey] = session_key_.derived;
+  if (chain.arqc_derived) last_press_.derived[kArqc] = arqc_.derived;
 }
 
 const PageEntry kEmvPage = {EmvPageDescription, BuildPage<EmvPage>};

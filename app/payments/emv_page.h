@@ -44,6 +44,8 @@ class EmvPage {
   std::string DeriveSessionKey(Chain& chain) const;
   std::string FindSessionKey(Chain& chain) const;
 
+  std::string SessionKeyClash() const;
+
   void Refuse(const Chain& chain, const std::string& message);
   static bool HasText(const ChainField& field);
   void Show(const Chain& chain);
@@ -70,6 +72,7 @@ class EmvPage {
   ChainField arqc_;
   vcl::TEdit& arpc_;
   vcl::TDialogs& dialogs_;
+  PressRecord last_press_;  // the keys and ARQC the last press derived
 };
 
 PageDescription EmvPageDescription();

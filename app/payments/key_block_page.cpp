@@ -19,10 +19,11 @@ namespace tobri {
 
 namespace {
 
+constexpr char kCommand[] = "keyblock";
 // The page's controls in the layout.
 constexpr char kKbpk[] = "kbkbpk", kBlock[] = "kbblock", kHeader[] = "kbheader",
                kObfuscate[] = "kbobfuscate", kKey[] = "kbkey", kCheckValue[] = "kbkcv",
-               kOptionalBlocks[] = "kboptional";
+               kOptionalBlocks[] = "kboptional", kPadding[] = "kbpadding";
 constexpr char kUnwrapButton[] = "ButtonKbUnwrap", kWrapButton[] = "ButtonKbWrap";
 // Version, key usage, algorithm, mode of use, key version and exportability, top to bottom.
 constexpr const char* kHeaderFields[] = {"kbversion", "kbusage",      "kbalgorithm",
@@ -90,6 +91,7 @@ KeyBlockPage::KeyBlockPage(const vcl::ControlSet& controls, vcl::TDialogs& dialo
       header_(controls.Get<vcl::TEdit>(kHeader)),
       obfuscate_(controls.Get<vcl::TComboBox>(kObfuscate)),
       key_(controls.Get<vcl::TEdit>(kKey)),
+      padding_(controls.Get<vcl::TEdit>(kPadding)),
       kcv_(controls.Get<vcl::TEdit>(kCheckValue)),
       rows_{{
           {controls.Get<vcl::TEdit>(kHeaderFields[0]),
@@ -115,24 +117,29 @@ void KeyBlockPage::Register(HandlerTable& handlers) {
   for (const std::string& input : InputControls(KeyBlockPageDescription()))
     handlers.AddEdit(input, [this] {
       for (HeaderRow& row : rows_) row.meaning.SetCaption("");
+      last_press_ = {};
     });
+  handlers.AddLastPress(kCommand, [this] { return last_press_; });
 }
 
 PageDescription KeyBlockPageDescription() {
-  std::vector<PageShown> shown = {kKbpk, kBlock, kHeader, kKey, {kCheckValue, "kcv"}};
+  std::vector<PageShown> shown = {kKbpk, kBlock, kHeader, kKey, kPadding, {kCheckValue, "kcv"}};
   for (size_t i = 0; i < std::size(kHeaderFields); ++i)
     shown.push_back({kHeaderFields[i], kHeaderNames[i]});
   shown.push_back({kOptionalBlocks, "optional-blocks"});
   PageDescription page = {
-      "keyblock",
+      kCommand,
       "Key blocks (TR-31, X9.143, ISO 20038), versions A to D: unwrap and wrap",
       "TabKeyBlock",
       {{"unwrap", {kUnwrapButton}, kKey}, {"wrap", {kWrapButton}, kBlock}},
-      {{"kbpk", kKbpk, "the key block protection key, in hex"},
+      {{"kbpk", kKbpk, "the key block protection key, in hex", kSecret},
        {"block", kBlock, "the key block to unwrap; blanks and line breaks around it are dropped"},
        {"header", kHeader,
         "the header to wrap behind, optional blocks included (its length digits are filled in)"},
-       {"key", kKey, "the key to wrap, in hex"}},
+       {"key", kKey, "the key to wrap, in hex", kSecret},
+       {"padding", kPadding,
+        "the padding behind the key to wrap, in hex, as many bytes as the key takes in the block; "
+        "empty: drawn at random"}},
       {kObfuscations.Choice(
           "obfuscate",
           "wrap pads the key to its algorithm's longest length, hiding its own (X9.143)",
@@ -182,6 +189,7 @@ void KeyBlockPage::ShowHeader(const KeyBlockHeader& header) {
 // Nothing of the block is shown until its MAC has been checked: the engine returns no key and no
 // header for a block that does not authenticate.
 void KeyBlockPage::Unwrap() {
+  last_press_ = {};
   ReadBytes kbpk = ReadKbpk(kbpk_.Text());
   if (!kbpk.ok()) return Refuse(key_, kbpk.error);
   const std::string typed = block_.Text();
@@ -200,6 +208,7 @@ void KeyBlockPage::Unwrap() {
 }
 
 void KeyBlockPage::Wrap() {
+  last_press_ = {};
   ReadBytes kbpk = ReadKbpk(kbpk_.Text());
   if (!kbpk.ok()) return Refuse(block_, kbpk.error);
   const std::string typed = header_.Text();
@@ -213,24 +222,39 @@ void KeyBlockPage::Wrap() {
   // the engine before it wants any padding.
   const bool obfuscate = kObfuscations.Selected(obfuscate_).pad_to_longest;
   const size_t algorithm_at = 7;
+  const bool versioned = header.size() > algorithm_at && KeyBlockMacBytes(header[0]) != 0;
   const size_t padding_bytes =
-      header.size() > algorithm_at
-          ? KeyBlockPaddingBytes(header[0], header[algorithm_at], key.bytes.size(), obfuscate)
-          : 0;
-  std::vector<uint8_t> padding(padding_bytes);
-  if (!padding.empty() && RAND_bytes(padding.data(), static_cast<int>(padding.size())) != 1) {
-    WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
-    WipeBytes(key.bytes.data(), key.bytes.size());
-    return Refuse(block_, "The system's random source failed; nothing was wrapped.");
+      versioned ? KeyBlockPaddingBytes(header[0], header[algorithm_at], key.bytes.size(), obfuscate)
+                : 0;
+  // The padding typed (to give a block again, or a published one), else drawn at random.
+  ReadBytes padding = ReadHex(padding_.Text(), "Padding");
+  const bool draw = padding.ok() && padding.bytes.empty();
+  std::string refusal = padding.error;
+  if (!draw && refusal.empty() && versioned && padding.bytes.size() != padding_bytes)
+    refusal = "The padding has " + CountBytes(padding.bytes.size()) + "; this key takes " +
+              std::to_string(padding_bytes) + " in a version " + header[0] + " block" +
+              (obfuscate ? " with its length obfuscated" : "") +
+              ". Leave the padding empty to draw it at random.";
+  if (draw) {
+    padding.bytes.resize(padding_bytes);
+    if (!padding.bytes.empty() &&
+        RAND_bytes(padding.bytes.data(), static_cast<int>(padding.bytes.size())) != 1)
+      refusal = "The system's random source failed; nothing was wrapped.";
   }
-  const WrappedKeyBlock wrapped = WrapKeyBlock(header, key.bytes, kbpk.bytes, padding, obfuscate);
+  const WrappedKeyBlock wrapped =
+      refusal.empty() ? WrapKeyBlock(header, key.bytes, kbpk.bytes, padding.bytes, obfuscate)
+                      : WrappedKeyBlock{};
+  const std::string drawn = draw ? WriteBytesAs(ByteFormat::kHex, padding.bytes).text : "";
   WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
   WipeBytes(key.bytes.data(), key.bytes.size());
-  WipeBytes(padding.data(), padding.size());
+  WipeBytes(padding.bytes.data(), padding.bytes.size());
+  if (!refusal.empty()) return Refuse(block_, refusal);
   if (wrapped.problem.fault != KeyBlockFault::kNone)
     return Refuse(block_, RefusalOf(wrapped.problem, header[0], kbpk.bytes.size()));
   ClearHeader();
   block_.SetText(wrapped.block);
+  // A copied command line gives the padding drawn, and so the same block.
+  if (!drawn.empty()) last_press_.drawn[kPadding] = drawn;
 }
 
 const PageEntry kKeyBlockPage = {KeyBlockPageDescription, BuildPage<KeyBlockPage>};

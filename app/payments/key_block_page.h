@@ -1,7 +1,7 @@
 // The Payments "Key block" page: key blocks of ASC X9 TR-31, ANSI X9.143 and ISO 20038, versions
 // A to D. Unwrap authenticates a block under its KBPK and shows the key, its check value and each
 // header field beside its meaning; wrap binds a key to a typed header under a KBPK, its padding
-// drawn from the system's random source.
+// typed or drawn from the system's random source.
 #pragma once
 
 #include <array>
@@ -43,10 +43,12 @@ class KeyBlockPage {
   vcl::TEdit& header_;
   vcl::TComboBox& obfuscate_;
   vcl::TEdit& key_;
+  vcl::TEdit& padding_;
   vcl::TEdit& kcv_;
   std::array<HeaderRow, kHeaderRows> rows_;
   vcl::TMemo& optional_blocks_;
   vcl::TDialogs& dialogs_;
+  PressRecord last_press_;  // the padding the last wrap drew, until an input is edited
 };
 
 PageDescription KeyBlockPageDescription();

@@ -14,6 +14,7 @@ namespace tobri {
 
 namespace {
 
+constexpr char kCommand[] = "pin";
 // The page's controls in the layout. The PIN, PIN block and encrypted PIN block are typed by the
 // user and written by the presses that find them.
 constexpr char kFormat[] = "pinformat", kPin[] = "pinpin", kPan[] = "pinpan", kFill[] = "pinfill",
@@ -70,25 +71,29 @@ void PinPage::Register(HandlerTable& handlers) {
   // The key's kind beside the key tells of the last press's key and format: an edit empties it
   // with the page's written fields.
   for (const std::string& input : InputControls(PinPageDescription()))
-    handlers.AddEdit(input, [this] { key_kind_.SetCaption(""); });
+    handlers.AddEdit(input, [this] {
+      key_kind_.SetCaption("");
+      last_press_ = {};
+    });
+  handlers.AddLastPress(kCommand, [this] { return last_press_; });
 }
 
 PageDescription PinPageDescription() {
   PageDescription page = {
-      "pin",
+      kCommand,
       "PIN blocks of ISO 9564-1 formats 0 to 4: encoded, decoded, encrypted and decrypted",
       "TabPin",
       {{"encode", {kEncodeButton}, kPinBlock},
        {"decode", {kDecodeButton}, kPin},
        {"encrypt", {kEncryptButton}, kEncrypted},
        {"decrypt", {kDecryptButton}, kPin}},
-      {{"pin", kPin, "the PIN, 4 to 12 decimal digits"},
+      {{"pin", kPin, "the PIN, 4 to 12 decimal digits", kSecret},
        {"pan", kPan, "the PAN (formats 0, 3 and 4), with its check digit"},
        {"fill", kFill,
         "the random part in hex: format 1's transaction field, format 3's fill (A to F), "
         "format 4's 8 random bytes; empty: drawn at random"},
-       {"key", kKey, "the key in hex: triple DES (16 or 24 bytes) or, for format 4, AES"},
-       {"pin-block", kPinBlock, "the clear PIN block, in hex"},
+       {"key", kKey, "the key in hex: triple DES (16 or 24 bytes) or, for format 4, AES", kSecret},
+       {"pin-block", kPinBlock, "the clear PIN block, in hex", kSecret},
        {"encrypted-pin-block", kEncrypted, "the encrypted PIN block, in hex"}},
       {kFormats.Choice("format",
                        "the PIN block format (encode takes 0 to 3; decode and decrypt set it)",
@@ -125,6 +130,11 @@ void PinPage::ClearResults(std::initializer_list<vcl::TControl*> inputs) {
   for (vcl::TControl* written : {&pin_field_, &pan_field_}) written->SetText("");
   key_kind_.SetCaption("");
   for (vcl::TControl* input : inputs) input->SetText("");
+  last_press_ = {};
+}
+
+void PinPage::NoteDraw(const std::string& fill) {
+  if (fill_.Text().empty() && !fill.empty()) last_press_.drawn[kFill] = fill;
 }
 
 void PinPage::Refuse(const std::string& message) {
@@ -147,6 +157,7 @@ void PinPage::Encode() {
   pin_field_.SetText(Hex(steps.pin_field));
   pan_field_.SetText(Hex(steps.pan_field));
   pin_block_.SetText(Hex(steps.pin_block));
+  NoteDraw(fill);
 }
 
 void PinPage::Decode() {
@@ -176,6 +187,7 @@ void PinPage::Encrypt() {
   pan_field_.SetText(Hex(steps.pan_field));
   pin_block_.SetText(Hex(steps.pin_block));
   encrypted_.SetText(Hex(steps.encrypted_pin_block));
+  NoteDraw(fill);
 }
 
 void PinPage::Decrypt() {

@@ -34,6 +34,8 @@ class PinPage {
   // Empties the fields only the page writes, and those of `inputs` (fields that are also typed
   // into) that the press at hand writes: a refused press leaves none of its results showing.
   void ClearResults(std::initializer_list<vcl::TControl*> inputs);
+  // A press that drew its fill notes it, for a copied command line that gives the same block.
+  void NoteDraw(const std::string& fill);
   void Refuse(const std::string& message);
 
   vcl::TComboBox& format_;
@@ -47,6 +49,7 @@ class PinPage {
   vcl::TEdit& pin_block_;
   vcl::TEdit& encrypted_;
   vcl::TDialogs& dialogs_;
+  PressRecord last_press_;  // the fill the last press drew, until an input is edited
 };
 
 PageDescription PinPageDescription();

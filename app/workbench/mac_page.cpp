@@ -124,7 +124,7 @@ PageDescription MacPageDescription() {
       "MACs: CBC-MAC, the retail MAC, CMAC and HMAC, computed or verified",
       "TabMac",
       {{"", {kComputeButton}, kResult}, {"verify", {kVerifyButton}, kVerdict}},
-      {{"key", kKey, "the key, in hex"},
+      {{"key", kKey, "the key, in hex", kSecret},
        {"length", kLength, "the MAC's bytes shown (the whole MAC when not given)"},
        {"data", kData, "the data, in the format --data-format names"},
        {"mac", kExpected, "the MAC to verify, in hex"}},

@@ -152,7 +152,8 @@ PageDescription ModesPageDescription() {
       {{"encrypt", {kEncryptButton}, kResult}, {"decrypt", {kDecryptButton}, kResult}},
       {{"key", kKey,
         "the key in hex; its length picks the variant (3DES two- or three-key, "
-        "AES-128/192/256, CAST-128 5 to 16 bytes)"},
+        "AES-128/192/256, CAST-128 5 to 16 bytes)",
+        kSecret},
        {"iv", kIv, "the IV in hex, one block; empty means zeros; ECB takes none"},
        {"data", kData, "the data, in the format --data-format names"}},
       {kCiphers.Choice("cipher", "the block cipher", kCipher),

@@ -64,9 +64,12 @@ bool Application::Start() {
       ConnectEdits(*impl_->window, impl_->controls, impl_->dialogs,
                    [impl](const std::string& control) { impl->form.edited(control); });
     if (impl_->form.create) impl_->form.create();
-    AddCopyAsCommand(*impl_->window, [impl](const std::string& tab) {
-      return impl->form.command_of_tab ? impl->form.command_of_tab(tab) : std::string();
-    });
+    AddCopyAsCommand(
+        *impl_->window,
+        [impl](const std::string& tab) {
+          return impl->form.command_of_tab ? impl->form.command_of_tab(tab) : std::string();
+        },
+        impl_->form.command_of_tab_without_secrets);
     // In the red of the pages' captions and of the fields' text.
     ShowFocusFrame(*impl_->window, QColor(0xFF, 0, 0));
     ShowCentred(*impl_->window, recipe.first_focus);

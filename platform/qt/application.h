@@ -29,6 +29,8 @@ struct FormHooks {
   std::function<void()> create;
   std::function<std::string(const std::string& tab)> command_of_tab;
   EditHandler edited = {};
+  // The same line with the page's secrets left to shell variables.
+  std::function<std::string(const std::string& tab)> command_of_tab_without_secrets = {};
 };
 using FormFactory = std::function<FormHooks(ControlSet& controls, TDialogs& dialogs)>;
 

@@ -20,10 +20,11 @@ int Depth(const QWidget* widget) {
   return depth;
 }
 
-// A field's context menu is its own (undo, cut, copy, paste ...) with the entry added.
+// A field's context menu is its own (undo, cut, copy, paste ...) with the entries added.
 class FieldMenus final : public QObject {
  public:
-  FieldMenus(QAction* entry, QObject* parent) : QObject(parent), entry_(entry) {}
+  FieldMenus(QList<QAction*> entries, QObject* parent)
+      : QObject(parent), entries_(std::move(entries)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::ContextMenu) return false;
@@ -36,14 +37,28 @@ class FieldMenus final : public QObject {
       menu.reset(memo->createStandardContextMenu(at->pos()));
     if (menu == nullptr) return false;
     menu->addSeparator();
-    menu->addAction(entry_);
+    menu->addActions(entries_);
     menu->exec(at->globalPos());
     return true;
   }
 
  private:
-  QAction* entry_;
+  QList<QAction*> entries_;
 };
+
+// An entry that puts the text of the innermost page in front that has one on the clipboard.
+QAction* CopyEntry(QWidget& window, const QString& caption, TabText text_of_tab) {
+  auto* entry = new QAction(caption, &window);
+  QObject::connect(entry, &QAction::triggered, &window, [&window, text_of_tab] {
+    for (const std::string& tab : PagesInFront(window)) {
+      const std::string text = text_of_tab(tab);
+      if (text.empty()) continue;
+      QApplication::clipboard()->setText(QString::fromStdString(text));
+      return;
+    }
+  });
+  return entry;
+}
 
 }  // namespace
 
@@ -59,22 +74,17 @@ std::vector<std::string> PagesInFront(const QWidget& window) {
   return names;
 }
 
-void AddCopyAsCommand(QWidget& window, TabText text_of_tab) {
-  auto* entry = new QAction(QStringLiteral("Copy as command"), &window);
-  entry->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-  entry->setShortcutContext(Qt::WindowShortcut);
-  QObject::connect(entry, &QAction::triggered, &window, [&window, text_of_tab] {
-    for (const std::string& tab : PagesInFront(window)) {
-      const std::string text = text_of_tab(tab);
-      if (text.empty()) continue;
-      QApplication::clipboard()->setText(QString::fromStdString(text));
-      return;
-    }
-  });
+void AddCopyAsCommand(QWidget& window, TabText text_of_tab, TabText without_secrets) {
+  QList<QAction*> entries = {CopyEntry(window, QStringLiteral("Copy as command"), text_of_tab)};
+  entries.front()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  entries.front()->setShortcutContext(Qt::WindowShortcut);
+  if (without_secrets)
+    entries.push_back(
+        CopyEntry(window, QStringLiteral("Copy as command without secrets"), without_secrets));
   // Controls without a menu of their own pass the request up to the window.
-  window.addAction(entry);
+  window.addActions(entries);
   window.setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* fields = new FieldMenus(entry, &window);
+  auto* fields = new FieldMenus(entries, &window);
   for (QLineEdit* edit : window.findChildren<QLineEdit*>()) edit->installEventFilter(fields);
   for (QPlainTextEdit* memo : window.findChildren<QPlainTextEdit*>())
     memo->viewport()->installEventFilter(fields);

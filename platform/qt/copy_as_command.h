@@ -1,6 +1,7 @@
 // "Copy as command": an entry of the window's context menu (also in the fields' own menus) and
 // the shortcut Ctrl+Shift+C, which put on the clipboard the text the form gives for the page in
-// front.
+// front; and beside it "Copy as command without secrets", the text the form gives for a script
+// or a ticket.
 #pragma once
 
 #include <functional>
@@ -18,7 +19,7 @@ using TabText = std::function<std::string(const std::string& tab)>;
 std::vector<std::string> PagesInFront(const QWidget& window);
 
 // The innermost page in front that has a text puts it on the clipboard; when none has, the
-// clipboard is left alone.
-void AddCopyAsCommand(QWidget& window, TabText text_of_tab);
+// clipboard is left alone. Without `without_secrets`, the menus have the first entry alone.
+void AddCopyAsCommand(QWidget& window, TabText text_of_tab, TabText without_secrets = {});
 
 }  // namespace vcl

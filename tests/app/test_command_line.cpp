@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "app/command_line.h"
 #include "tests/app/page_fixture.h"
@@ -131,6 +132,89 @@ TEST_F(CommandLineTest, KeepsTheTextOfAUtf8FieldAsItIs) {
   Type("Memo7", "caf\xC3\xA9");
   EXPECT_NE(Line("bitwise", "", layout).find("--a 'caf\xC3\xA9'"), std::string::npos);
   EXPECT_NE(Line("bitwise", "").find("--a 'caf\xC3\x83\xC2\xA9'"), std::string::npos);
+}
+
+// Without secrets, each key, component, PIN and clear PIN block that is not empty is a shell
+// variable named after its option; the other fields read as they do.
+TEST_F(CommandLineTest, WritesSecretsAsShellVariablesNamedAfterTheirOptions) {
+  struct Case {
+    const char* command;
+    const char* click;
+    std::vector<std::pair<const char*, const char*>> typed;
+    const char* part;  // of the line without secrets
+  };
+  const Case cases[] = {
+      {"des",
+       "Button9",
+       {{"datades", "0123456789ABCDEF"}, {"keydes", "133457799BBCDFF1"}},
+       "tobri-cli des decrypt --data 0123456789ABCDEF --key \"$KEY\""},
+      // An option the page has more than once is numbered; an empty component holds nothing.
+      {"keys",
+       "ButtonKeysCombine",
+       {{"keyscomp1", "0123"}, {"keyscomp2", "4567"}},
+       " --key '' --length '' --component \"$COMPONENT_1\" --component \"$COMPONENT_2\" "
+       "--component '' "},
+      {"card",
+       "ButtonCardPvv",
+       {{"cardpvk", "0123456789ABCDEFFEDCBA9876543210"}, {"cardpin", "1234"}, {"cardpvki", "1"}},
+       "tobri-cli card pvv --pvk \"$PVK\" --pvki 1 --pin \"$PIN\" --offset ''"},
+      // A secret that starts with a dash would read as an option: joined by "=".
+      {"pin",
+       "ButtonPinEncrypt",
+       {{"pinpin", "-1234"}, {"pinkey", "00"}, {"pinblock", "0412AC"}},
+       "tobri-cli pin encrypt --pin=\"$PIN\" --pan '' --fill '' --key \"$KEY\" --pin-block "
+       "\"$PIN_BLOCK\" --encrypted-pin-block ''"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (const auto& [control, text] : c.typed) Type(control, text);
+    const PageDescription& page = Page(c.command);
+    const PageAction& action = ActionToCopy(page, form_.Controls(), c.click);
+    const std::string line =
+        CommandLineOf(page, action, form_.Controls(), BuiltinLayout(), {}, Secrets::kAsVariables);
+    EXPECT_NE(line.find(c.part), std::string::npos) << line;
+    for (const PageField& field : page.fields) {
+      const std::string text = form_.Controls().Get<vcl::TControl>(field.control).Text();
+      if (!field.secret || text.size() <= 2) continue;  // short texts match other words
+      EXPECT_EQ(line.find(text), std::string::npos) << line;
+    }
+  }
+}
+
+// Every field that holds a key, a component, a PIN or a clear PIN block is marked secret, on
+// every page, so that a new page's key field cannot be left out; an encrypted block is not.
+TEST(PageFields, KeysComponentsAndPinsAreSecret) {
+  const std::set<std::string> secret_options = {"bdk", "imk",       "kbpk", "pvk",
+                                                "cvk", "component", "pin",  "pin-block"};
+  for (const PageDescription& page : PageDescriptions())
+    for (const PageField& field : page.fields) {
+      const bool key =
+          field.option.size() >= 3 && field.option.compare(field.option.size() - 3, 3, "key") == 0;
+      // The RSA page's exponent is the private one when it decrypts.
+      const bool rsa_exponent = page.command == "rsa" && field.option == "e";
+      EXPECT_EQ(field.secret, key || secret_options.count(field.option) != 0 || rsa_exponent)
+          << page.command << " --" << field.option;
+    }
+}
+
+// What the last press derived is left out while its field shows it; what it drew is given while
+// its field is empty.
+TEST_F(CommandLineTest, LeavesOutWhatThePressDerivedAndGivesWhatItDrew) {
+  const PageDescription& page = Page("pin");
+  const PageAction& action = ActionToCopy(page, form_.Controls(), "ButtonPinEncrypt");
+  PressRecord last_press;
+  last_press.derived["pinkey"] = "00112233";
+  last_press.drawn["pinfill"] = "A1B2";
+  auto line = [&] {
+    return CommandLineOf(page, action, form_.Controls(), BuiltinLayout(), last_press);
+  };
+  Type("pinkey", "00112233");
+  EXPECT_EQ(line().substr(0, 55), "tobri-cli pin encrypt --pin '' --pan '' --fill A1B2 --p");
+  // Typed over, they are the user's.
+  Type("pinkey", "44");
+  Type("pinfill", "C3");
+  EXPECT_EQ(line().substr(0, 64),
+            "tobri-cli pin encrypt --pin '' --pan '' --fill C3 --key 44 --pin");
 }
 
 TEST_F(CommandLineTest, RecorderCopiesTheLastButtonPressedOnThePageBehindATab) {

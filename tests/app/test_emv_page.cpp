@@ -35,6 +35,12 @@ const char* const kWritten[] = {"emvoptionused", "emvdiversificationdata",
                                 "emvpadded",     "emvarqc",
                                 "emvarpc"};
 
+// A key typed beside the issuer master key that it does not give.
+const char kMasterKeyClash[] =
+    "Both an issuer master key and an ICC master key are given, and this issuer master key, PAN "
+    "and PAN sequence number give another ICC master key; clear the ICC master key to derive it "
+    "from the issuer master key, or clear the issuer master key to start from the ICC master key.";
+
 class EmvPageTest : public PageTest {
  protected:
   void Choose(const std::string& list, const std::string& item) {
@@ -211,7 +217,7 @@ TEST_F(EmvPageTest, MastercardSessionKeyFromTheIssuerMasterKey) {
 }
 
 // A key the page derived is derived again from changed inputs; a key typed over it is used as
-// typed; the master key press always derives.
+// typed, once no issuer master key says otherwise; the master key press always derives.
 TEST_F(EmvPageTest, DerivedKeysFollowTheirInputsTypedKeysStay) {
   TypeAll({{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
            {"emvpan", "1234567890123456"},
@@ -229,11 +235,15 @@ TEST_F(EmvPageTest, DerivedKeysFollowTheirInputsTypedKeysStay) {
 
   Type("emvmasterkey", "19296d4c d626859e 8aaddf0b 2aab8fea");
   Click("ButtonEmvSessionKey");
+  EXPECT_EQ(OnlyMessage(), kMasterKeyClash);
+  Type("emvimk", "");
+  Click("ButtonEmvSessionKey");
   ExpectMessage("");
   EXPECT_EQ(Text("emvmasterkey"), "19296d4c d626859e 8aaddf0b 2aab8fea");
   EXPECT_EQ(Text("emvsessionkey"), "4632FBD0EA73F10DC8B58C4C5794EA37");
   EXPECT_EQ(Text("emvoptionused"), "");
 
+  Type("emvimk", "FEDCBA98765432100123456789ABCDEF");
   Click("ButtonEmvMasterKey");
   EXPECT_EQ(Text("emvmasterkey"), "94F867167C64EF3EEAB0CB627A7A3480");
   EXPECT_EQ(Text("emvsessionkey"), "");  // the earlier press's session key is not this one's
@@ -315,6 +325,24 @@ const Refusal kRefusals[] = {
      {{"emvsessionkey", "0123456789ABCDEFFEDCBA98765432100123456789ABCDEF"}},
      "The session key must be 16 bytes (32 hex digits): a double-length triple-DES key. It has "
      "24 bytes."},
+    {"master key not the issuer master key's", "ButtonEmvArqc",
+     With(kAccount, {{"emvatc", "0001"}, {"emvmasterkey", "154F349D8585CB7F6B0798E9839B10C2"}}),
+     kMasterKeyClash},
+    {"session key not the master key's with this ATC",
+     "ButtonEmvArqc",
+     {{"emvmasterkey", "2608BAA2378C92DAE0948A97E0CD230B"},
+      {"emvatc", "001D"},
+      {"emvsessionkey", "0123456789ABCDEFFEDCBA9876543210"}},
+     "Both a session key and the ICC master key are given, and the ICC master key with this ATC "
+     "gives another session key; clear the session key to derive it, or clear the ICC master key "
+     "to start from the session key."},
+    {"session key not the issuer master key's with this R", "ButtonEmvArqc",
+     With(kAccount, {{"emvdiversification", "1234567890123456"},
+                     {"emvmasterkey", ""},
+                     {"emvsessionkey", "0123456789ABCDEFFEDCBA9876543210"}}),
+     "Both a session key and the issuer master key are given, and the issuer master key with "
+     "this R gives another session key; clear the session key to derive it, or clear the issuer "
+     "master key to start from the session key."},
     {"data not hex", "ButtonEmvArqc", With(kAccount, {{"emvatc", "0001"}, {"emvdata", "0123 456"}}),
      "Transaction data has 7 hex digits; whole bytes need an even number."},
     {"ARPC without a session key",

@@ -98,12 +98,18 @@ std::map<std::string, std::string> ChosenValues(const PageDescription& page,
   return chosen;
 }
 
-// The built tobri-cli's folder first on the path, so that the line runs as a user pastes it.
-CliResult Paste(const std::string& line) {
+// The built tobri-cli's folder first on the path, so that the line runs as a user pastes it;
+// `variables` are set for it ("KEY=0011 ").
+CliResult PasteAsIs(const std::string& line, const std::string& variables = "") {
   std::string cli = kTobriCli;
-  std::string command = "PATH=" + ShellQuoted(cli.substr(0, cli.rfind('/'))) + ":\"$PATH\" sh -c ";
-  command += ShellQuoted(line + " --json");
+  std::string command =
+      variables + "PATH=" + ShellQuoted(cli.substr(0, cli.rfind('/'))) + ":\"$PATH\" sh -c ";
+  command += ShellQuoted(line);
   return RunShell(command);
+}
+
+CliResult Paste(const std::string& line) {
+  return PasteAsIs(line + " --json");
 }
 
 TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
@@ -114,7 +120,7 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
       vcl::MemoryDialogs dialogs;
       vcl::MemoryForm form{BuiltinLayout()};
       TForm1 form1(form.Controls(), dialogs);
-      CommandLineRecorder recorder(form.Controls(), BuiltinLayout());
+      CommandLineRecorder recorder(form.Controls(), BuiltinLayout(), &form1);
       for (size_t i = 0; i < page.fields.size(); ++i) {
         // What the window's UTF-8 fields hold for the same characters.
         const std::string& text = kTexts[(run + i) % kTexts.size()];
@@ -169,6 +175,181 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
       EXPECT_EQ(got, expected);
       EXPECT_EQ(pasted.exit_code, dialogs.Messages().empty() ? 0 : 1);
     }
+  }
+}
+
+// A page on in-memory controls with its copied lines, pressed as the window presses.
+struct CopiedPage {
+  vcl::MemoryDialogs dialogs;
+  vcl::MemoryForm form{BuiltinLayout()};
+  TForm1 form1{form.Controls(), dialogs};
+  CommandLineRecorder recorder{form.Controls(), BuiltinLayout(), &form1};
+
+  CopiedPage() {
+    form.OnEdited([this](const std::string& control) { form1.Edited(control); });
+  }
+  void Type(const std::vector<std::pair<std::string, std::string>>& typed) {
+    for (const auto& [control, text] : typed) {
+      if (auto* list = dynamic_cast<vcl::TComboBox*>(form.Controls().Find(control))) {
+        list->SetText(text);
+        Press(control);
+        continue;
+      }
+      form.Type(control, text);
+    }
+  }
+  void Press(const std::string& control) {
+    recorder.NoteClick(control);
+    form1.Click(control);
+  }
+  std::string Text(const std::string& control) {
+    return form.Controls().Get<vcl::TControl>(control).Text();
+  }
+};
+
+// A press that drew random bytes copies them into the line: the command gives the page's result,
+// and the same one each time it runs.
+TEST(CopyAsCommand, GivesWhatThePressDrewSoTheCommandRepeatsIt) {
+  struct Case {
+    const char* name;
+    const char* tab;
+    std::vector<std::pair<std::string, std::string>> typed;
+    const char* button;
+    const char* result;
+    const char* drawn;  // the option that gives the draw
+  };
+  const Case cases[] = {
+      {"PIN block format 4",
+       "TabPin",
+       {{"pinformat", "ISO 4"},
+        {"pinpin", "1234"},
+        {"pinpan", "4111111111111111"},
+        {"pinkey", "00112233445566778899AABBCCDDEEFF"}},
+       "ButtonPinEncrypt",
+       "pinencrypted",
+       "fill"},
+      {"PIN block format 1",
+       "TabPin",
+       {{"pinformat", "ISO 1"}, {"pinpin", "1234"}, {"pinkey", "0123456789ABCDEFFEDCBA9876543210"}},
+       "ButtonPinEncrypt",
+       "pinencrypted",
+       "fill"},
+      {"key block",
+       "TabKeyBlock",
+       {{"kbkbpk", "88E1AB2A2E3DD38C1FA039A536500CC8A87AB9D62DC92C01058FA79F44657DE6"},
+        {"kbheader", "D0000P0AE00E0000"},
+        {"kbkey", "3F419E1CB7079442AA37474C2EFBF8B8"}},
+       "ButtonKbWrap",
+       "kbblock",
+       "padding"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CopiedPage page;
+    page.Type(c.typed);
+    page.Press(c.button);
+    ASSERT_TRUE(page.dialogs.Messages().empty()) << page.dialogs.Messages().front().text;
+    const std::string line = page.recorder.CommandLineOfTab(c.tab);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(line.find(std::string(" --") + c.drawn + " ''"), std::string::npos);
+    const CliResult first = PasteAsIs(line), second = PasteAsIs(line);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_EQ(first.out, page.Text(c.result) + "\n");
+    EXPECT_EQ(second.out, first.out);
+  }
+}
+
+// Keys a press derived are left out of the line: the command derives them again from the inputs
+// the user gave, so that the line edited (another ATC) gives what the page gives for the edit.
+TEST(CopyAsCommand, LeavesOutWhatThePressDerived) {
+  CopiedPage page;
+  page.Type({{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+             {"emvpan", "000000000000000005"},
+             {"emvpsn", "23"},
+             {"emvoption", "option B"},
+             {"emvatc", "001C"},
+             {"emvdata", "0000000040000000000000000124800004800001241911050152BF45851800001C"}});
+  page.Press("ButtonEmvArqc");
+  const std::string line = page.recorder.CommandLineOfTab("TabEmv");
+  SCOPED_TRACE(line);
+  for (const char* derived : {" --icc-master-key", " --session-key", " --arqc"})
+    EXPECT_EQ(line.find(derived), std::string::npos) << derived;
+  EXPECT_EQ(PasteAsIs(line).out, page.Text("emvarqc") + "\n");
+
+  const size_t atc = line.find(" --atc 001C ");
+  ASSERT_NE(atc, std::string::npos);
+  const std::string next = line.substr(0, atc) + " --atc 001D " + line.substr(atc + 12);
+  const std::string first_arqc = page.Text("emvarqc");
+  page.Type({{"emvatc", "001D"}});
+  page.Press("ButtonEmvArqc");
+  EXPECT_NE(page.Text("emvarqc"), first_arqc);
+  EXPECT_EQ(PasteAsIs(next).out, page.Text("emvarqc") + "\n");
+
+  // The master key shown, its issuer master key gone: the key is now the user's input.
+  page.Press("ButtonEmvMasterKey");
+  page.Type({{"emvimk", ""}});
+  page.Press("ButtonEmvSessionKey");
+  ASSERT_TRUE(page.dialogs.Messages().empty()) << page.dialogs.Messages().front().text;
+  const std::string from_shown = page.recorder.CommandLineOfTab("TabEmv");
+  EXPECT_EQ(PasteAsIs(from_shown).out, page.Text("emvsessionkey") + "\n") << from_shown;
+
+  // The DUKPT initial key a BDK gave.
+  page.Type(
+      {{"dukptbdk", "0123456789ABCDEFFEDCBA9876543210"}, {"dukptksn", "FFFF9876543210E00001"}});
+  page.Press("ButtonDukptDerive");
+  ASSERT_FALSE(page.Text("dukptinitialkey").empty());
+  const std::string dukpt = page.recorder.CommandLineOfTab("TabDukpt");
+  EXPECT_EQ(dukpt.find(" --initial-key"), std::string::npos) << dukpt;
+  EXPECT_EQ(PasteAsIs(dukpt).out, page.Text("dukpttranskey") + "\n") << dukpt;
+}
+
+// Without secrets, the line holds shell variables in their place: set, they give the same
+// result as the line with the secrets written.
+TEST(CopyAsCommand, WithoutSecretsGivesTheSameResultOnceTheVariablesAreSet) {
+  struct Case {
+    const char* tab;
+    std::vector<std::pair<std::string, std::string>> typed;
+    const char* button;
+    const char* variables;
+  };
+  const Case cases[] = {
+      {"TabSheet7",
+       {{"datades", "0123456789ABCDEF"}, {"keydes", "133457799BBCDFF1"}},
+       "Button8",
+       "KEY=133457799BBCDFF1 "},
+      {"TabKeys",
+       {{"keyscomp1", "0123456789ABCDEF"}, {"keyscomp2", "FEDCBA9876543210"}},
+       "ButtonKeysCombine",
+       "COMPONENT_1=0123456789ABCDEF COMPONENT_2=FEDCBA9876543210 "},
+      {"TabPin",
+       {{"pinformat", "ISO 0"},
+        {"pinpin", "1234"},
+        {"pinpan", "4111111111111111"},
+        {"pinkey", "0123456789ABCDEFFEDCBA9876543210"}},
+       "ButtonPinEncrypt",
+       "PIN=1234 KEY=0123456789ABCDEFFEDCBA9876543210 "},
+      {"TabEmv",
+       {{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+        {"emvpan", "1234567890123456"},
+        {"emvpsn", "00"},
+        {"emvatc", "001C"},
+        {"emvdata", "00"}},
+       "ButtonEmvArqc",
+       "IMK=0123456789ABCDEFFEDCBA9876543210 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    CopiedPage page;
+    page.Type(c.typed);
+    page.Press(c.button);
+    const std::string line = page.recorder.CommandLineOfTab(c.tab);
+    const std::string without = page.recorder.CommandLineOfTab(c.tab, Secrets::kAsVariables);
+    SCOPED_TRACE(without);
+    EXPECT_NE(without, line);
+    const CliResult written = Paste(line), variables = PasteAsIs(without + " --json", c.variables);
+    ASSERT_EQ(written.exit_code, 0) << written.err;
+    EXPECT_EQ(variables.out, written.out);
+    EXPECT_EQ(variables.exit_code, 0) << variables.err;
   }
 }
 

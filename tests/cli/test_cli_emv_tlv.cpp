@@ -40,6 +40,40 @@ const CliCase kCases[] = {
      "--option b --atc 001C --padding 2 --data "
      "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800",
      0, "8CAD6F2489C640B1\n", ""},
+    // Both a key and the key it is derived from: they must agree.
+    {"arqc from a master key the issuer master key gives",
+     "emv arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 000000000000000005 --psn 23 "
+     "--option b --icc-master-key 2608BAA2378C92DAE0948A97E0CD230B --atc 001C --data "
+     "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800",
+     0, "8CAD6F2489C640B1\n", ""},
+    {"arqc from a master key the issuer master key does not give",
+     "emv arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 000000000000000005 --psn 23 "
+     "--icc-master-key 2608BAA2378C92DAE0948A97E0CD230B --atc 001C --data 00",
+     1, "",
+     "Both an issuer master key and an ICC master key are given, and this issuer master key, PAN "
+     "and PAN sequence number give another ICC master key; clear the ICC master key to derive it "
+     "from the issuer master key, or clear the issuer master key to start from the ICC master "
+     "key.\n"},
+    {"arqc from a session key its master key gives with the ATC",
+     "emv arqc --icc-master-key 2608BAA2378C92DAE0948A97E0CD230B --atc 001C --session-key "
+     "512CE0EC80A45DAB49D5B59492E59BD9 --data "
+     "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800",
+     0, "8CAD6F2489C640B1\n", ""},
+    {"arqc from a session key of another ATC",
+     "emv arqc --icc-master-key 2608BAA2378C92DAE0948A97E0CD230B --atc 001D --session-key "
+     "512CE0EC80A45DAB49D5B59492E59BD9 --data 00",
+     1, "",
+     "Both a session key and the ICC master key are given, and the ICC master key with this ATC "
+     "gives another session key; clear the session key to derive it, or clear the ICC master key "
+     "to start from the session key.\n"},
+    {"arqc from a session key the issuer master key does not give with the ATC and UN",
+     "emv arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 000000000000000005 --psn 23 "
+     "--option b --method mastercard --atc 001C --un 12345678 --session-key "
+     "512CE0EC80A45DAB49D5B59492E59BD9 --data 00",
+     1, "",
+     "Both a session key and the issuer master key are given, and the issuer master key with "
+     "this ATC and UN gives another session key; clear the session key to derive it, or clear "
+     "the issuer master key to start from the session key.\n"},
     {"arpc method 1",
      "emv arpc --session-key 154F349D8585CB7F6B0798E9839B10C1 --arqc 29CCA15AE665FA2E --arc "
      "3030",

@@ -97,6 +97,26 @@ TEST(CliKeyBlockWrap, UnwrapsAgain) {
   EXPECT_EQ(j["fields"]["key-usage"], "P0");
 }
 
+// A padding given is the padding used: the same block every time, one that unwraps; another
+// padding, another block. A padding of another length than the key takes is refused.
+TEST(CliKeyBlockWrap, GivenPaddingGivesOneBlock) {
+  const std::string wrap = std::string("keyblock wrap --kbpk ") + kKbpk +
+                           " --header B0000P0TE00E0000 --key " + kKey + " --padding ";
+  const CliResult first = RunCli(wrap + "0102030405FF"), again = RunCli(wrap + "0102030405FF");
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_NE(RunCli(wrap + "0102030405FE").out, first.out);
+  const CliResult unwrapped = RunCli(std::string("keyblock unwrap --kbpk ") + kKbpk + " --block " +
+                                     first.out.substr(0, first.out.size() - 1));
+  EXPECT_EQ(unwrapped.out, std::string(kKey) + "\n");
+
+  const CliResult refused = RunCli(wrap + "01020304");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err,
+            "The padding has 4 bytes; this key takes 6 in a version B block. Leave the padding "
+            "empty to draw it at random.\n");
+}
+
 TEST(CliKeyBlockBatch, OneLineAnswersAsTheCommandDoes) {
   const std::string request =
       std::string(R"({"page": "keyblock", "button": "unwrap", "fields": )") + R"({"kbpk": ")" +

@@ -1,5 +1,6 @@
 // "Copy as command" in the window: Ctrl+Shift+C and the context menus put on the clipboard the
-// tobri-cli line of the page in front, with the button last pressed there.
+// tobri-cli line of the page in front, with the button last pressed there; "Copy as command
+// without secrets" the same line with shell variables for its keys and PINs.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +19,8 @@
 
 namespace tobri {
 namespace {
+
+const QStringList kEntries = {"Copy as command", "Copy as command without secrets"};
 
 class CopyAsCommandTest : public WindowTest {
  protected:
@@ -30,13 +34,25 @@ class CopyAsCommandTest : public WindowTest {
     Find<QTabWidget>(pages)->setCurrentWidget(Find<QWidget>(page));
   }
 
-  // The texts of the context menu a widget shows, read from inside its popup and closed.
-  static QStringList ContextMenuOf(QWidget* widget) {
+  // The texts of the context menu a widget shows, read from inside its popup, which then
+  // closes or chooses the entry `choose`. With TOBRI_SCREENSHOTS set to a folder, the screen
+  // with the menu open is saved there, to be looked at.
+  static QStringList ContextMenuOf(QWidget* widget, const QString& choose = {}) {
     QStringList entries;
-    QTimer::singleShot(0, [&entries] {
+    QTimer::singleShot(0, [&entries, choose, widget] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (menu == nullptr) return;
-      for (QAction* action : menu->actions()) entries << action->text();
+      if (const QString folder = qEnvironmentVariable("TOBRI_SCREENSHOTS"); !folder.isEmpty())
+        widget->screen()->grabWindow(0).save(folder + "/menu-" + widget->objectName() + ".png");
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions()) {
+        entries << action->text();
+        if (action->text() == choose) chosen = action;
+      }
+      if (chosen != nullptr) {
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+      }
       menu->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
@@ -72,17 +88,49 @@ TEST_F(CopyAsCommandTest, EveryContextMenuOffersIt) {
   // A field keeps its own entries (Copy, Paste ...) and gains this one.
   for (QWidget* field : {static_cast<QWidget*>(Find<QPlainTextEdit>("Memo7")->viewport())}) {
     QStringList entries = ContextMenuOf(field);
-    ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.back(), "Copy as command");
-    EXPECT_GT(entries.size(), 2);
+    ASSERT_GT(entries.size(), 3);
+    EXPECT_EQ(entries.mid(entries.size() - 2), kEntries);
   }
   Open("C", "TabSheet3");
   Open("PageControl3", "TabSheet7");
   QStringList entries = ContextMenuOf(Find<QLineEdit>("datades"));
-  ASSERT_FALSE(entries.isEmpty());
-  EXPECT_EQ(entries.back(), "Copy as command");
+  ASSERT_GT(entries.size(), 2);
+  EXPECT_EQ(entries.mid(entries.size() - 2), kEntries);
   // Elsewhere, the window's own menu.
-  EXPECT_EQ(ContextMenuOf(Find<QWidget>("Button8")), QStringList{"Copy as command"});
+  EXPECT_EQ(ContextMenuOf(Find<QWidget>("Button8")), kEntries);
+}
+
+// Chosen in a field's menu, the line without secrets: each key a shell variable, and on the EMV
+// page neither the keys nor the ARQC the press derived.
+TEST_F(CopyAsCommandTest, WithoutSecretsWritesShellVariables) {
+  Open("C", "TabSheet3");
+  Open("PageControl3", "TabSheet7");
+  Controls().Get<vcl::TEdit>("datades").SetText("0123456789ABCDEF");
+  Controls().Get<vcl::TEdit>("keydes").SetText("133457799BBCDFF1");
+  Press("Button9");
+  QApplication::clipboard()->clear();
+  ContextMenuOf(Find<QLineEdit>("datades"), "Copy as command without secrets");
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "tobri-cli des decrypt --data 0123456789ABCDEF --key \"$KEY\"");
+
+  Open("C", "TabSheetPayments");
+  Open("PaymentsPages", "TabEmv");
+  for (const auto& [field, text] : {std::pair{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+                                    {"emvpan", "1234567890123456"},
+                                    {"emvpsn", "00"},
+                                    {"emvatc", "001C"},
+                                    {"emvdata", "00"}})
+    Set(field, text);
+  Press("ButtonEmvArqc");
+  ASSERT_EQ(Text("emvarqc").size(), 16u);
+  QApplication::clipboard()->clear();
+  ContextMenuOf(Find<QLineEdit>("emvpan"), "Copy as command without secrets");
+  const QString line = QApplication::clipboard()->text();
+  EXPECT_TRUE(line.startsWith("tobri-cli emv arqc --imk \"$IMK\" --pan 1234567890123456 "))
+      << line.toStdString();
+  for (const char* derived : {"--icc-master-key", "--session-key", "--arqc"})
+    EXPECT_FALSE(line.contains(derived)) << line.toStdString();
+  EXPECT_FALSE(line.contains("0123456789ABCDEF")) << line.toStdString();
 }
 
 }  // namespace
