@@ -191,7 +191,7 @@ DukptPage::DukptPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
 void DukptPage::Register(HandlerTable& handlers) {
   for (size_t i = 0; i < std::size(kButtons); ++i)
     handlers.Add(kButtons[i].button, [this, i] { Run(static_cast<Press>(i)); });
-  // Any edit empties the page's written fields (edits_clear_results), the KSN's parts with them;
+  // Any edit empties the page's written fields (EditsClearResults), the KSN's parts with them;
   // they are shown again at once, from the KSN as it now reads.
   for (const char* input : {kBdk, kInitialKey, kKsn, kPinBlock, kPan, kEncryptedPinBlock, kData,
                             kIv, kUsage, kType, kDirection})
@@ -263,7 +263,6 @@ PageDescription DukptPageDescription() {
   for (const ChainField& f : kTdesWorkingKeys) show(f);
   show(kAesWorkingKey);
   page.shown.insert(page.shown.end(), {{kCounter, "counter"}, {kMac, "mac"}, {kResult, "result"}});
-  page.edits_clear_results = true;
   return page;
 }
 

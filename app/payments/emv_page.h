@@ -11,13 +11,12 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
 class EmvPage {
  public:
-  EmvPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  EmvPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
@@ -32,10 +31,10 @@ class EmvPage {
     void ClearIfDerived();  // an earlier press's result goes; a typed key stays
   };
 
-  void MasterKey();
-  void SessionKey();
-  void Arqc();
-  void Arpc();
+  PressOutcome MasterKey();
+  PressOutcome SessionKey();
+  PressOutcome Arqc();
+  PressOutcome Arpc();
 
   // Each step fills what it finds and returns "" or the message; nothing is written on the page.
   struct Chain;
@@ -44,7 +43,7 @@ class EmvPage {
   std::string DeriveSessionKey(Chain& chain) const;
   std::string FindSessionKey(Chain& chain) const;
 
-  void Refuse(const Chain& chain, const std::string& message);
+  PressOutcome Refuse(const Chain& chain, const std::string& message);
   static bool HasText(const ChainField& field);
   void Show(const Chain& chain);
 
@@ -69,7 +68,6 @@ class EmvPage {
   vcl::TMemo& padded_;
   ChainField arqc_;
   vcl::TEdit& arpc_;
-  vcl::TDialogs& dialogs_;
 };
 
 PageDescription EmvPageDescription();
