@@ -89,8 +89,8 @@ TEST_P(DualRoleWindowTest, AnEditEmptiesWhatThePressesWroteButATypedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DualRoleWindowTest, ::testing::ValuesIn(dual_role::Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Case>& param_info) {
+                           std::string name = param_info.param.name;
                            for (char& ch : name)
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
