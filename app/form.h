@@ -36,25 +36,47 @@ class TForm1 {
   void Click(const std::string& control);
   bool HasHandler(const std::string& control) const { return handlers_.Find(control) != nullptr; }
 
-  // A user's edit of a field, as the window delivers it: on a page whose description asks for it
-  // (edits_clear_results), the fields the page writes are emptied; the edited field keeps its
-  // text. Pages that do not ask keep their fields as they are. Then the page's edit handler for
-  // the field runs, if it has one (what the page shows live as it is typed).
+  // A user's edit of a field, as the window delivers it. On a page whose edits empty its results
+  // (EditsClearResults), the fields the page writes are emptied, and so is every input field a
+  // press of the page that read the field edited wrote, and that the user has not typed into
+  // since; the edited field keeps its text. An edit that empties an input keeps the input fields
+  // the presses wrote: the next press reads them as they stand. Other pages keep their fields as
+  // they are. Then the page's edit handler for the field runs, if it has one (what the page shows
+  // live as it is typed).
   void Edited(const std::string& control);
 
   // What the last press of the page `command` derived and drew, for its copied command line.
   PressRecord LastPress(const std::string& command) const { return handlers_.LastPress(command); }
 
  private:
-  void InputChanged(const std::string& control);
+  // The form's part of a press: the fields it writes emptied first; what it refused or noted
+  // shown, and what it wrote emptied again when it refused; the input fields it wrote noted for
+  // the edits to come.
+  void Press(const HandlerTable::Press& press);
+  void InputChanged(const std::string& control, bool typed);
+  void MapEdits();
+
+  // A page whose edits empty its results: the fields it writes, its inputs (fields and choices).
+  struct EditedPage {
+    std::vector<std::string> written;
+    std::vector<std::string> inputs;
+  };
+  // A field a press wrote, and the inputs whose edit empties it: those the press names (they live
+  // in the handler table), or else its page's.
+  struct WrittenInput {
+    size_t page;
+    const std::vector<std::string>* reads;
+  };
 
   vcl::ControlSet& controls_;
   vcl::TDialogs& dialogs_;
   std::span<const PageEntry* const> entries_;
-  // Input field or choice -> the fields its change empties; filled at the first edit or choice,
-  // since a form built for one command-line request is seldom given either.
-  std::map<std::string, std::vector<std::string>> cleared_by_edit_;
+  // By registry index; filled at the first edit or choice, since a form built for one
+  // command-line request is seldom given either.
+  std::map<size_t, EditedPage> edited_pages_;
+  std::map<std::string, size_t> page_of_input_;  // input field or choice -> its page's index
   bool edits_mapped_ = false;
+  std::map<std::string, WrittenInput> written_inputs_;
   HandlerTable handlers_;
   std::vector<std::shared_ptr<void>> pages_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/builtin_layout.h"
+
 namespace tobri {
 
 std::string ShownName(const PageDescription& page, const PageShown& shown) {
@@ -20,6 +22,13 @@ std::vector<std::string> WrittenFields(const PageDescription& page) {
     if (!input && !shown.name.empty()) written.push_back(shown.control);
   }
   return written;
+}
+
+bool EditsClearResults(const PageDescription& page) {
+  for (const vcl::ControlSpec& spec : BuiltinLayout())
+    if (spec.name == page.tab)
+      return spec.parent == "WorkbenchPages" || spec.parent == "PaymentsPages";
+  return false;
 }
 
 std::vector<std::string> InputControls(const PageDescription& page) {

@@ -81,11 +81,6 @@ struct PageDescription {
   // page's initial choice), the sentence that says why, or "" when they go together. Null when
   // every combination is fine.
   std::string (*check_choices)(const std::map<std::string, std::string>& chosen) = nullptr;
-  // Whether a user's edit of one of the page's input fields, or a change of one of its choices
-  // (but those that redraw), clears the fields the page writes (WrittenFields), so that no result
-  // stands beside inputs it was not computed from. Off: the page's results stay until its next
-  // press.
-  bool edits_clear_results = false;
 };
 
 // What a page's last press took beyond the texts its input fields show, so that a copied command
@@ -106,6 +101,12 @@ std::string ShownName(const PageDescription& page, const PageShown& shown);
 
 // The controls the page writes: those it shows with a name that are not input fields.
 std::vector<std::string> WrittenFields(const PageDescription& page);
+
+// Whether a user's edit of one of the page's input fields, or a change of one of its choices
+// (but those that redraw), empties what the page's presses wrote, so that no result stands beside
+// inputs it was not computed from: so on the pages of the Workbench and Payments tabs (the tab's
+// parent in the built-in layout). The other pages keep their results until their next press.
+bool EditsClearResults(const PageDescription& page);
 
 // The controls a user changes to give the page its inputs: the input fields, then each choice's
 // list or radio buttons, but the choices that only redraw.

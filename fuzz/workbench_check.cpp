@@ -87,8 +87,10 @@ class Session {
     const std::string click = "click " + control + ": ";
     const auto& messages = dialogs_.Messages();
     if (messages.size() > 1) return click + std::to_string(messages.size()) + " messages";
-    if (!messages.empty() && messages[0].kind != vcl::RecordedMessage::kInformation)
-      return click + "a message not of the information kind: " + messages[0].text;
+    // A refusal is an error; a note beside a result (bad padding) is information.
+    if (!messages.empty() && messages[0].kind != vcl::RecordedMessage::kError &&
+        messages[0].kind != vcl::RecordedMessage::kInformation)
+      return click + "a message neither a refusal nor a note: " + messages[0].text;
     const std::string shown = messages.empty() ? "" : messages[0].text;
     if (message != nullptr) *message = shown;
     const bool bad_padding = shown.rfind("The padding is not valid", 0) == 0;

@@ -49,7 +49,7 @@ std::string Describe(const CardValueRefusal& refusal, const std::string& key_nam
 
 }  // namespace
 
-CardPage::CardPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+CardPage::CardPage(const vcl::ControlSet& controls)
     : pvk_(controls.Get<vcl::TEdit>(kPvk)),
       pvki_(controls.Get<vcl::TEdit>(kPvki)),
       pin_(controls.Get<vcl::TEdit>(kPin)),
@@ -65,16 +65,22 @@ CardPage::CardPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       pvv_(controls.Get<vcl::TEdit>(kPvv)),
       natural_pin_(controls.Get<vcl::TEdit>(kNaturalPin)),
       cvv_(controls.Get<vcl::TEdit>(kCvv)),
-      check_digit_(controls.Get<vcl::TEdit>(kCheckDigit)),
-      dialogs_(dialogs) {}
+      check_digit_(controls.Get<vcl::TEdit>(kCheckDigit)) {}
 
 void CardPage::Register(HandlerTable& handlers) {
-  handlers.Add(kPvvButton, [this] { Pvv(); });
-  handlers.Add(kOffsetButton, [this] { Ibm3624(false); });
-  handlers.Add(kPinButton, [this] { Ibm3624(true); });
-  handlers.Add(kCvvButton, [this] { Cvv(); });
-  handlers.Add(kLuhnDigitButton, [this] { LuhnDigit(); });
-  handlers.Add(kLuhnCheckButton, [this] { LuhnCheck(); });
+  // Each press writes the fields only the page writes, and the IBM 3624 presses the PIN or offset
+  // they find.
+  auto writes = [](const char* input = nullptr) {
+    std::vector<std::string> fields = {kPvv, kNaturalPin, kCvv, kCheckDigit};
+    if (input != nullptr) fields.push_back(input);
+    return PressWrites{fields};
+  };
+  handlers.Add(kPvvButton, writes(), [this] { return Pvv(); });
+  handlers.Add(kOffsetButton, writes(kOffset), [this] { return Ibm3624(false); });
+  handlers.Add(kPinButton, writes(kPin), [this] { return Ibm3624(true); });
+  handlers.Add(kCvvButton, writes(), [this] { return Cvv(); });
+  handlers.Add(kLuhnDigitButton, writes(), [this] { return LuhnDigit(); });
+  handlers.Add(kLuhnCheckButton, writes(), [this] { return LuhnCheck(); });
 }
 
 PageDescription CardPageDescription() {
@@ -119,21 +125,10 @@ PageDescription CardPageDescription() {
        {kNaturalPin, "natural-pin"},
        {kCvv, "cvv"},
        {kCheckDigit, "check-digit"}}};
-  page.edits_clear_results = true;
   return page;
 }
 
-void CardPage::ClearResults(std::initializer_list<vcl::TControl*> inputs) {
-  for (vcl::TControl* written : {&pvv_, &natural_pin_, &cvv_, &check_digit_}) written->SetText("");
-  for (vcl::TControl* input : inputs) input->SetText("");
-}
-
-void CardPage::Refuse(const std::string& message) {
-  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
-}
-
-void CardPage::Pvv() {
-  ClearResults({});
+PressOutcome CardPage::Pvv() {
   const ReadBytes pvk = ReadHex(pvk_.Text(), "PVK");
   if (!pvk.ok()) return Refuse(pvk.error);
   PvvSteps steps;
@@ -141,11 +136,11 @@ void CardPage::Pvv() {
           ComputeVisaPvv(pvk.bytes, pvki_.Text(), pin_.Text(), pan_.Text(), steps))
     return Refuse(Describe(refusal, "PVK"));
   pvv_.SetText(steps.pvv);
+  return Done();
 }
 
-void CardPage::Ibm3624(bool pin_from_offset) {
+PressOutcome CardPage::Ibm3624(bool pin_from_offset) {
   vcl::TEdit& result = pin_from_offset ? pin_ : offset_;
-  ClearResults({&result});
   const ReadBytes pvk = ReadHex(pvk_.Text(), "PVK");
   if (!pvk.ok()) return Refuse(pvk.error);
   const ReadBytes data = ReadHex(validation_data_.Text(), "Validation data");
@@ -158,10 +153,10 @@ void CardPage::Ibm3624(bool pin_from_offset) {
   if (refusal) return Refuse(Describe(refusal, "PVK"));
   result.SetText(pin_from_offset ? steps.pin : steps.offset);
   natural_pin_.SetText(steps.natural_pin);
+  return Done();
 }
 
-void CardPage::Cvv() {
-  ClearResults({});
+PressOutcome CardPage::Cvv() {
   const CvvKind kind = kKinds.Selected(kind_).kind;
   const ReadBytes cvk = ReadHex(cvk_.Text(), "CVK");
   if (!cvk.ok()) return Refuse(cvk.error);
@@ -171,18 +166,18 @@ void CardPage::Cvv() {
                                             CvvServiceCode(kind, service_code), steps))
     return Refuse(Describe(refusal, "CVK"));
   cvv_.SetText(steps.cvv);
+  return Done();
 }
 
-void CardPage::LuhnDigit() {
-  ClearResults({});
+PressOutcome CardPage::LuhnDigit() {
   char digit = '0';
   if (CardValueRefusal refusal = ComputeLuhnDigit(number_.Text(), digit))
     return Refuse(Describe(refusal, "key"));
   check_digit_.SetText(std::string(1, digit));
+  return Done();
 }
 
-void CardPage::LuhnCheck() {
-  ClearResults({});
+PressOutcome CardPage::LuhnCheck() {
   const std::string number = number_.Text();
   bool valid = false;
   char expected = '0';
@@ -193,6 +188,7 @@ void CardPage::LuhnCheck() {
                   "; the Luhn check digit of the digits before it is " + std::string(1, expected) +
                   ".");
   check_digit_.SetText(std::string(1, expected));
+  return Done();
 }
 
 const PageEntry kCardPage = {CardPageDescription, BuildPage<CardPage>};

@@ -2,35 +2,28 @@
 // CVV, CVV2 and iCVV under a card verification key, and the Luhn check digit of a card number.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 
 #include "app/handler_table.h"
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
 class CardPage {
  public:
-  CardPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  CardPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
-  void Pvv();
+  PressOutcome Pvv();
   // The IBM 3624 method either way on one PVK, table and validation data: the offset of a typed
   // PIN, or the PIN of a typed offset, each with the natural PIN beside it.
-  void Ibm3624(bool pin_from_offset);
-  void Cvv();
-  void LuhnDigit();
-  void LuhnCheck();
-
-  // Empties the fields only the page writes, and those of `inputs` (fields that are also typed
-  // into) that the press at hand writes: a refused press leaves none of its results showing.
-  void ClearResults(std::initializer_list<vcl::TControl*> inputs);
-  void Refuse(const std::string& message);
+  PressOutcome Ibm3624(bool pin_from_offset);
+  PressOutcome Cvv();
+  PressOutcome LuhnDigit();
+  PressOutcome LuhnCheck();
 
   vcl::TEdit& pvk_;
   vcl::TEdit& pvki_;
@@ -48,7 +41,6 @@ class CardPage {
   vcl::TEdit& natural_pin_;
   vcl::TEdit& cvv_;
   vcl::TEdit& check_digit_;
-  vcl::TDialogs& dialogs_;
 };
 
 PageDescription CardPageDescription();

@@ -218,7 +218,7 @@ void DukptPage::Register(HandlerTable& handlers) {
   handlers.Add(kDecryptDataButton, [this] { CryptData(Press::kDecryptData); });
   handlers.Add(kMacButton, [this] { Mac(); });
   handlers.Add(kCheckKsnButton, [this] { CheckKsn(); });
-  // Any edit empties the page's written fields (edits_clear_results), the KSN's parts with them;
+  // Any edit empties the page's written fields (EditsClearResults), the KSN's parts with them;
   // they are shown again at once, from the KSN as it now reads.
   for (const char* input : {kBdk, kInitialKey, kKsn, kPinBlock, kPan, kEncryptedPinBlock, kData,
                             kIv, kUsage, kType, kDirection})
@@ -308,7 +308,6 @@ PageDescription DukptPageDescription() {
   for (const ChainField& f : kTdesWorkingKeys) show(f);
   show(kAesWorkingKey);
   page.shown.insert(page.shown.end(), {{kCounter, "counter"}, {kMac, "mac"}, {kResult, "result"}});
-  page.edits_clear_results = true;
   return page;
 }
 

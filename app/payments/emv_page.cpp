@@ -147,7 +147,7 @@ void EmvPage::ChainField::ClearIfDerived() {
   derived.clear();
 }
 
-EmvPage::EmvPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+EmvPage::EmvPage(const vcl::ControlSet& controls)
     : imk_(controls.Get<vcl::TEdit>(kImk)),
       pan_(controls.Get<vcl::TEdit>(kPan)),
       psn_(controls.Get<vcl::TEdit>(kPsn)),
@@ -168,14 +168,26 @@ EmvPage::EmvPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       session_key_{controls.Get<vcl::TEdit>(kSessionKey), ""},
       padded_(controls.Get<vcl::TMemo>(kPadded)),
       arqc_{controls.Get<vcl::TEdit>(kArqc), ""},
-      arpc_(controls.Get<vcl::TEdit>(kArpc)),
-      dialogs_(dialogs) {}
+      arpc_(controls.Get<vcl::TEdit>(kArpc)) {}
 
 void EmvPage::Register(HandlerTable& handlers) {
-  handlers.Add(kMasterKeyButton, [this] { MasterKey(); });
-  handlers.Add(kSessionKeyButton, [this] { SessionKey(); });
-  handlers.Add(kArqcButton, [this] { Arqc(); });
-  handlers.Add(kArpcButton, [this] { Arpc(); });
+  // The keys and ARQC a press derives are found as it goes (a key typed is read, not written);
+  // what it wrote goes with an edit of what it reads, the keys before them included.
+  const std::vector<std::string> master_key_inputs = {kImk, kPan, kPsn, kOption};
+  std::vector<std::string> session_key_inputs = master_key_inputs;
+  session_key_inputs.insert(session_key_inputs.end(),
+                            {kMasterKey, kAtc, kUn, kDiversification, kMethod});
+  std::vector<std::string> arqc_inputs = session_key_inputs;
+  arqc_inputs.insert(arqc_inputs.end(), {kSessionKey, kPadding, kData});
+  handlers.Add(kMasterKeyButton, {.fields = {}, .found = {kMasterKey}, .reads = master_key_inputs},
+               [this] { return MasterKey(); });
+  handlers.Add(kSessionKeyButton,
+               {.fields = {}, .found = {kMasterKey, kSessionKey}, .reads = session_key_inputs},
+               [this] { return SessionKey(); });
+  handlers.Add(kArqcButton,
+               {.fields = {}, .found = {kMasterKey, kSessionKey, kArqc}, .reads = arqc_inputs},
+               [this] { return Arqc(); });
+  handlers.Add(kArpcButton, [this] { return Arpc(); });
   handlers.AddLastPress(kCommand, [this] { return last_press_; });
 }
 
@@ -229,7 +241,6 @@ PageDescription EmvPageDescription() {
        {kPadded, "padded-data"},
        kArqc,
        {kArpc, "arpc"}}};
-  page.edits_clear_results = true;
   return page;
 }
 
@@ -353,19 +364,21 @@ std::string EmvPage::SessionKeyClash() const {
          sources + " to start from the session key.";
 }
 
-void EmvPage::MasterKey() {
+PressOutcome EmvPage::MasterKey() {
   Chain chain;
   if (std::string error = DeriveMasterKey(chain); !error.empty()) return Refuse(chain, error);
   Show(chain);
+  return Done();
 }
 
-void EmvPage::SessionKey() {
+PressOutcome EmvPage::SessionKey() {
   Chain chain;
   if (std::string error = DeriveSessionKey(chain); !error.empty()) return Refuse(chain, error);
   Show(chain);
+  return Done();
 }
 
-void EmvPage::Arqc() {
+PressOutcome EmvPage::Arqc() {
   Chain chain;
   if (std::string error = FindSessionKey(chain); !error.empty()) return Refuse(chain, error);
   const ReadBytes data = ReadHex(data_.Text(), "Transaction data");
@@ -378,9 +391,10 @@ void EmvPage::Arqc() {
   chain.arqc.assign(c.cryptogram.begin(), c.cryptogram.end());
   chain.arqc_derived = true;
   Show(chain);
+  return Done();
 }
 
-void EmvPage::Arpc() {
+PressOutcome EmvPage::Arpc() {
   Chain chain;
   chain.reads_session_key_and_arqc = true;
   const ReadBytes key = ReadHex(session_key_.edit.Text(), "Session key");
@@ -416,15 +430,16 @@ void EmvPage::Arpc() {
   chain.padded = Hex(a.input);
   chain.arpc = Hex(a.arpc);
   Show(chain);
+  return Done();
 }
 
 // A refused press leaves no result showing: every field only the page writes is emptied, and so
 // is a key or ARQC an earlier press derived, unless this press reads it.
-void EmvPage::Refuse(const Chain& chain, const std::string& message) {
+PressOutcome EmvPage::Refuse(const Chain& chain, const std::string& message) {
   Chain nothing;
   nothing.reads_session_key_and_arqc = chain.reads_session_key_and_arqc;
   Show(nothing);
-  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+  return tobri::Refuse(message);
 }
 
 void EmvPage::Show(const Chain& chain) {

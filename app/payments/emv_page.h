@@ -11,13 +11,12 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
 class EmvPage {
  public:
-  EmvPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  EmvPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
@@ -32,10 +31,10 @@ class EmvPage {
     void ClearIfDerived();  // an earlier press's result goes; a typed key stays
   };
 
-  void MasterKey();
-  void SessionKey();
-  void Arqc();
-  void Arpc();
+  PressOutcome MasterKey();
+  PressOutcome SessionKey();
+  PressOutcome Arqc();
+  PressOutcome Arpc();
 
   // Each step fills what it finds and returns "" or the message; nothing is written on the page.
   struct Chain;
@@ -46,7 +45,7 @@ class EmvPage {
 
   std::string SessionKeyClash() const;
 
-  void Refuse(const Chain& chain, const std::string& message);
+  PressOutcome Refuse(const Chain& chain, const std::string& message);
   static bool HasText(const ChainField& field);
   void Show(const Chain& chain);
 
@@ -71,7 +70,6 @@ class EmvPage {
   vcl::TMemo& padded_;
   ChainField arqc_;
   vcl::TEdit& arpc_;
-  vcl::TDialogs& dialogs_;
   PressRecord last_press_;  // the keys and ARQC the last press derived
 };
 

@@ -85,7 +85,7 @@ ReadBytes ReadKbpk(const std::string& text) {
 
 }  // namespace
 
-KeyBlockPage::KeyBlockPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+KeyBlockPage::KeyBlockPage(const vcl::ControlSet& controls)
     : kbpk_(controls.Get<vcl::TEdit>(kKbpk)),
       block_(controls.Get<vcl::TMemo>(kBlock)),
       header_(controls.Get<vcl::TEdit>(kHeader)),
@@ -107,12 +107,18 @@ KeyBlockPage::KeyBlockPage(const vcl::ControlSet& controls, vcl::TDialogs& dialo
           {controls.Get<vcl::TEdit>(kHeaderFields[5]),
            controls.Get<vcl::TLabel>(kHeaderMeanings[5])},
       }},
-      optional_blocks_(controls.Get<vcl::TMemo>(kOptionalBlocks)),
-      dialogs_(dialogs) {}
+      optional_blocks_(controls.Get<vcl::TMemo>(kOptionalBlocks)) {}
 
 void KeyBlockPage::Register(HandlerTable& handlers) {
-  handlers.Add(kUnwrapButton, [this] { Unwrap(); });
-  handlers.Add(kWrapButton, [this] { Wrap(); });
+  // Both presses write what unwrap shows beside the key; each writes the key or the block.
+  auto writes = [](const char* written) {
+    std::vector<std::string> fields = {written, kCheckValue, kOptionalBlocks};
+    fields.insert(fields.end(), std::begin(kHeaderFields), std::end(kHeaderFields));
+    fields.insert(fields.end(), std::begin(kHeaderMeanings), std::end(kHeaderMeanings));
+    return PressWrites{fields};
+  };
+  handlers.Add(kUnwrapButton, writes(kKey), [this] { return Unwrap(); });
+  handlers.Add(kWrapButton, writes(kBlock), [this] { return Wrap(); });
   // Each header field's meaning stands beside it: an edit that empties the fields empties them.
   for (const std::string& input : InputControls(KeyBlockPageDescription()))
     handlers.AddEdit(input, [this] {
@@ -145,23 +151,7 @@ PageDescription KeyBlockPageDescription() {
           "wrap pads the key to its algorithm's longest length, hiding its own (X9.143)",
           kObfuscate)},
       shown};
-  page.edits_clear_results = true;
   return page;
-}
-
-void KeyBlockPage::ClearHeader() {
-  kcv_.SetText("");
-  for (HeaderRow& row : rows_) {
-    row.field.SetText("");
-    row.meaning.SetCaption("");
-  }
-  optional_blocks_.SetText("");
-}
-
-void KeyBlockPage::Refuse(vcl::TControl& written, const std::string& message) {
-  written.SetText("");
-  ClearHeader();
-  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
 }
 
 void KeyBlockPage::ShowHeader(const KeyBlockHeader& header) {
@@ -188,36 +178,36 @@ void KeyBlockPage::ShowHeader(const KeyBlockHeader& header) {
 
 // Nothing of the block is shown until its MAC has been checked: the engine returns no key and no
 // header for a block that does not authenticate.
-void KeyBlockPage::Unwrap() {
+PressOutcome KeyBlockPage::Unwrap() {
   last_press_ = {};
   ReadBytes kbpk = ReadKbpk(kbpk_.Text());
-  if (!kbpk.ok()) return Refuse(key_, kbpk.error);
+  if (!kbpk.ok()) return Refuse(kbpk.error);
   const std::string typed = block_.Text();
   const std::string_view block = TrimBlanks(typed);
   if (block.empty())
-    return Refuse(key_, "The key block is empty; paste the block to unwrap, header first.");
+    return Refuse("The key block is empty; paste the block to unwrap, header first.");
   UnwrappedKeyBlock unwrapped = UnwrapKeyBlock(block, kbpk.bytes);
   WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
   if (unwrapped.problem.fault != KeyBlockFault::kNone)
-    return Refuse(key_, RefusalOf(unwrapped.problem, block[0], kbpk.bytes.size()));
+    return Refuse(RefusalOf(unwrapped.problem, block[0], kbpk.bytes.size()));
   std::vector<uint8_t> check = KeyBlockCheckValue(unwrapped.header.algorithm, unwrapped.key);
   key_.SetText(WriteBytesAs(ByteFormat::kHex, unwrapped.key).text);
   WipeBytes(unwrapped.key.data(), unwrapped.key.size());
   kcv_.SetText(WriteBytesAs(ByteFormat::kHex, check).text);
   ShowHeader(unwrapped.header);
+  return Done();
 }
 
-void KeyBlockPage::Wrap() {
+PressOutcome KeyBlockPage::Wrap() {
   last_press_ = {};
   ReadBytes kbpk = ReadKbpk(kbpk_.Text());
-  if (!kbpk.ok()) return Refuse(block_, kbpk.error);
+  if (!kbpk.ok()) return Refuse(kbpk.error);
   const std::string typed = header_.Text();
   const std::string_view header = TrimBlanks(typed);
-  if (header.empty())
-    return Refuse(block_, "The header is empty; type one such as D0000P0AE00E0000.");
+  if (header.empty()) return Refuse("The header is empty; type one such as D0000P0AE00E0000.");
   ReadBytes key = ReadHex(key_.Text(), "Key");
-  if (!key.ok()) return Refuse(block_, key.error);
-  if (key.bytes.empty()) return Refuse(block_, "The key is empty; type the key to wrap in hex.");
+  if (!key.ok()) return Refuse(key.error);
+  if (key.bytes.empty()) return Refuse("The key is empty; type the key to wrap in hex.");
   // The version and algorithm stand at fixed places; a header too short for them is refused by
   // the engine before it wants any padding.
   const bool obfuscate = kObfuscations.Selected(obfuscate_).pad_to_longest;
@@ -248,13 +238,13 @@ void KeyBlockPage::Wrap() {
   WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
   WipeBytes(key.bytes.data(), key.bytes.size());
   WipeBytes(padding.bytes.data(), padding.bytes.size());
-  if (!refusal.empty()) return Refuse(block_, refusal);
+  if (!refusal.empty()) return Refuse(refusal);
   if (wrapped.problem.fault != KeyBlockFault::kNone)
-    return Refuse(block_, RefusalOf(wrapped.problem, header[0], kbpk.bytes.size()));
-  ClearHeader();
+    return Refuse(RefusalOf(wrapped.problem, header[0], kbpk.bytes.size()));
   block_.SetText(wrapped.block);
   // A copied command line gives the padding drawn, and so the same block.
   if (!drawn.empty()) last_press_.drawn[kPadding] = drawn;
+  return Done();
 }
 
 const PageEntry kKeyBlockPage = {KeyBlockPageDescription, BuildPage<KeyBlockPage>};

@@ -10,7 +10,6 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
@@ -18,7 +17,7 @@ struct KeyBlockHeader;
 
 class KeyBlockPage {
  public:
-  KeyBlockPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  KeyBlockPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
@@ -29,14 +28,9 @@ class KeyBlockPage {
   };
   static constexpr size_t kHeaderRows = 6;
 
-  void Unwrap();
-  void Wrap();
+  PressOutcome Unwrap();
+  PressOutcome Wrap();
   void ShowHeader(const KeyBlockHeader& header);
-  // Empties what unwrap shows beside the key: check value, header fields, their meanings and the
-  // optional blocks.
-  void ClearHeader();
-  // One message; every field the press writes is left empty.
-  void Refuse(vcl::TControl& written, const std::string& message);
 
   vcl::TEdit& kbpk_;
   vcl::TMemo& block_;
@@ -47,7 +41,6 @@ class KeyBlockPage {
   vcl::TEdit& kcv_;
   std::array<HeaderRow, kHeaderRows> rows_;
   vcl::TMemo& optional_blocks_;
-  vcl::TDialogs& dialogs_;
   PressRecord last_press_;  // the padding the last wrap drew, until an input is edited
 };
 

@@ -50,7 +50,7 @@ std::string KeyKind(int format, size_t bytes) {
 
 }  // namespace
 
-PinPage::PinPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+PinPage::PinPage(const vcl::ControlSet& controls)
     : format_(controls.Get<vcl::TComboBox>(kFormat)),
       pin_(controls.Get<vcl::TEdit>(kPin)),
       pan_(controls.Get<vcl::TEdit>(kPan)),
@@ -60,14 +60,23 @@ PinPage::PinPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       pin_field_(controls.Get<vcl::TEdit>(kPinField)),
       pan_field_(controls.Get<vcl::TEdit>(kPanField)),
       pin_block_(controls.Get<vcl::TEdit>(kPinBlock)),
-      encrypted_(controls.Get<vcl::TEdit>(kEncrypted)),
-      dialogs_(dialogs) {}
+      encrypted_(controls.Get<vcl::TEdit>(kEncrypted)) {}
 
 void PinPage::Register(HandlerTable& handlers) {
-  handlers.Add(kEncodeButton, [this] { Encode(); });
-  handlers.Add(kDecodeButton, [this] { Decode(); });
-  handlers.Add(kEncryptButton, [this] { Encrypt(); });
-  handlers.Add(kDecryptButton, [this] { Decrypt(); });
+  // Each press writes the steps and the key's kind, and the fields it finds of those also typed
+  // into. A PIN decrypted stays when the key or format is changed, to be encrypted under the new
+  // ones: its PIN and block go with an edit of the encrypted block or PAN only.
+  auto writes = [](std::initializer_list<const char*> inputs) {
+    std::vector<std::string> fields = {kPinField, kPanField, kKeyKind};
+    fields.insert(fields.end(), inputs.begin(), inputs.end());
+    return fields;
+  };
+  handlers.Add(kEncodeButton, {writes({kPinBlock})}, [this] { return Press(&PinPage::Encode); });
+  handlers.Add(kDecodeButton, {writes({kPin})}, [this] { return Press(&PinPage::Decode); });
+  handlers.Add(kEncryptButton, {writes({kPinBlock, kEncrypted})},
+               [this] { return Press(&PinPage::Encrypt); });
+  handlers.Add(kDecryptButton, {.fields = writes({kPin, kPinBlock}), .reads = {kEncrypted, kPan}},
+               [this] { return Press(&PinPage::Decrypt); });
   // The key's kind beside the key tells of the last press's key and format: an edit empties it
   // with the page's written fields.
   for (const std::string& input : InputControls(PinPageDescription()))
@@ -106,7 +115,6 @@ PageDescription PinPageDescription() {
        {kPanField, "pan-field"},
        kPinBlock,
        kEncrypted}};
-  page.edits_clear_results = true;
   return page;
 }
 
@@ -126,23 +134,11 @@ std::string PinPage::FillOrRandom(int format, const std::string& pin, std::strin
   return "";
 }
 
-void PinPage::ClearResults(std::initializer_list<vcl::TControl*> inputs) {
-  for (vcl::TControl* written : {&pin_field_, &pan_field_}) written->SetText("");
-  key_kind_.SetCaption("");
-  for (vcl::TControl* input : inputs) input->SetText("");
-  last_press_ = {};
-}
-
 void PinPage::NoteDraw(const std::string& fill) {
   if (fill_.Text().empty() && !fill.empty()) last_press_.drawn[kFill] = fill;
 }
 
-void PinPage::Refuse(const std::string& message) {
-  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
-}
-
-void PinPage::Encode() {
-  ClearResults({&pin_block_});
+PressOutcome PinPage::Encode() {
   const int format = ChosenFormat();
   if (format == 4)
     return Refuse(
@@ -158,10 +154,10 @@ void PinPage::Encode() {
   pan_field_.SetText(Hex(steps.pan_field));
   pin_block_.SetText(Hex(steps.pin_block));
   NoteDraw(fill);
+  return Done();
 }
 
-void PinPage::Decode() {
-  ClearResults({&pin_});
+PressOutcome PinPage::Decode() {
   const ReadBytes block = ReadHex(pin_block_.Text(), "PIN block");
   if (!block.ok()) return Refuse(block.error);
   PinBlockSteps steps;
@@ -169,10 +165,10 @@ void PinPage::Decode() {
     return Refuse(DescribePinBlockRefusal(refusal));
   format_.SetText(kFormatTable[steps.format].item);
   pin_.SetText(steps.pin);
+  return Done();
 }
 
-void PinPage::Encrypt() {
-  ClearResults({&pin_block_, &encrypted_});
+PressOutcome PinPage::Encrypt() {
   const int format = ChosenFormat();
   const ReadBytes key = ReadHex(key_.Text(), "Key");
   if (!key.ok()) return Refuse(key.error);
@@ -188,10 +184,10 @@ void PinPage::Encrypt() {
   pin_block_.SetText(Hex(steps.pin_block));
   encrypted_.SetText(Hex(steps.encrypted_pin_block));
   NoteDraw(fill);
+  return Done();
 }
 
-void PinPage::Decrypt() {
-  ClearResults({&pin_, &pin_block_});
+PressOutcome PinPage::Decrypt() {
   const ReadBytes key = ReadHex(key_.Text(), "Key");
   if (!key.ok()) return Refuse(key.error);
   const ReadBytes encrypted = ReadHex(encrypted_.Text(), "Encrypted PIN block");
@@ -203,6 +199,7 @@ void PinPage::Decrypt() {
   format_.SetText(kFormatTable[steps.format].item);
   pin_.SetText(steps.pin);
   pin_block_.SetText(Hex(steps.pin_block));
+  return Done();
 }
 
 const PageEntry kPinPage = {PinPageDescription, BuildPage<PinPage>};

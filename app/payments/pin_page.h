@@ -3,7 +3,6 @@
 // PAN field an HSM log shows beside the block.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,32 +10,32 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
 class PinPage {
  public:
-  PinPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  PinPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
-  void Encode();
-  void Decode();
-  void Encrypt();
-  void Decrypt();
+  PressOutcome Encode();
+  PressOutcome Decode();
+  PressOutcome Encrypt();
+  PressOutcome Decrypt();
 
   // The format the drop-down list shows, 0 to 4.
   int ChosenFormat() const;
   // The fill typed, or fill digits drawn from the system's random source when none is; an error
   // when that source fails.
   std::string FillOrRandom(int format, const std::string& pin, std::string& fill) const;
-  // Empties the fields only the page writes, and those of `inputs` (fields that are also typed
-  // into) that the press at hand writes: a refused press leaves none of its results showing.
-  void ClearResults(std::initializer_list<vcl::TControl*> inputs);
   // A press that drew its fill notes it, for a copied command line that gives the same block.
   void NoteDraw(const std::string& fill);
-  void Refuse(const std::string& message);
+  // Runs a press afresh: what the last one drew is forgotten first.
+  PressOutcome Press(PressOutcome (PinPage::*press)()) {
+    last_press_ = {};
+    return (this->*press)();
+  }
 
   vcl::TComboBox& format_;
   vcl::TEdit& pin_;
@@ -48,7 +47,6 @@ class PinPage {
   vcl::TEdit& pan_field_;
   vcl::TEdit& pin_block_;
   vcl::TEdit& encrypted_;
-  vcl::TDialogs& dialogs_;
   PressRecord last_press_;  // the fill the last press drew, until an input is edited
 };
 

@@ -13,13 +13,11 @@ constexpr char kDecodeButton[] = "ButtonTlvDecode";
 
 }  // namespace
 
-TlvPage::TlvPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
-    : data_(controls.Get<vcl::TMemo>(kData)),
-      decoded_(controls.Get<vcl::TMemo>(kDecoded)),
-      dialogs_(dialogs) {}
+TlvPage::TlvPage(const vcl::ControlSet& controls)
+    : data_(controls.Get<vcl::TMemo>(kData)), decoded_(controls.Get<vcl::TMemo>(kDecoded)) {}
 
 void TlvPage::Register(HandlerTable& handlers) {
-  handlers.Add(kDecodeButton, [this] { Decode(); });
+  handlers.Add(kDecodeButton, {{kDecoded}}, [this] { return Decode(); });
 }
 
 PageDescription TlvPageDescription() {
@@ -30,12 +28,11 @@ PageDescription TlvPageDescription() {
                           {{"data", kData, "the BER-TLV data, in hex"}},
                           {},
                           {kData, {kDecoded, "decoded"}}};
-  page.edits_clear_results = true;
   return page;
 }
 
 // The data is read whole before anything is shown; a fault shows no part of the decoding.
-void TlvPage::Decode() {
+PressOutcome TlvPage::Decode() {
   const ReadBytes data = ReadHex(data_.Text(), "Data");
   std::string message = data.error;
   std::string decoded;
@@ -44,8 +41,9 @@ void TlvPage::Decode() {
     message = decoding.message;
     if (message.empty()) decoded = RenderTlv(decoding.objects);
   }
+  if (!message.empty()) return Refuse(message);
   decoded_.SetText(decoded);
-  if (!message.empty()) dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+  return Done();
 }
 
 const PageEntry kTlvPage = {TlvPageDescription, BuildPage<TlvPage>};

@@ -6,21 +6,19 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
 class TlvPage {
  public:
-  TlvPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  TlvPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
-  void Decode();
+  PressOutcome Decode();
 
   vcl::TMemo& data_;
   vcl::TMemo& decoded_;
-  vcl::TDialogs& dialogs_;
 };
 
 PageDescription TlvPageDescription();

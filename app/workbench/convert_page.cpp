@@ -82,15 +82,14 @@ WrittenText WriteDecimal(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-ConvertPage::ConvertPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+ConvertPage::ConvertPage(const vcl::ControlSet& controls)
     : from_(controls.Get<vcl::TComboBox>(kFrom)),
       to_(controls.Get<vcl::TComboBox>(kTo)),
       data_(controls.Get<vcl::TMemo>(kData)),
-      result_(controls.Get<vcl::TMemo>(kResult)),
-      dialogs_(dialogs) {}
+      result_(controls.Get<vcl::TMemo>(kResult)) {}
 
 void ConvertPage::Register(HandlerTable& handlers) {
-  handlers.Add(kConvert, [this] { Convert(); });
+  handlers.Add(kConvert, {{kResult}}, [this] { return Convert(); });
   handlers.Add(kSwap, [this] { Swap(); });
 }
 
@@ -105,28 +104,20 @@ PageDescription ConvertPageDescription() {
        kToFormats.Choice("to", "what to write the result in", kTo)},
       {kData, {kResult, "result"}},
       {kSwap}};
-  page.edits_clear_results = true;
   return page;
 }
 
-void ConvertPage::Convert() {
+PressOutcome ConvertPage::Convert() {
   const FormatItem& from = kFromFormats.Selected(from_);
   const FormatItem& to = kToFormats.Selected(to_);
   const std::string data = data_.Text();
   const ReadBytes read = from.decimal ? ReadDecimal(data) : ReadBytesAs(from.format, data, "Data");
-  if (!read.ok()) {
-    result_.SetText("");
-    dialogs_.MessageDlg(read.error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!read.ok()) return Refuse(read.error);
   const WrittenText written =
       to.decimal ? WriteDecimal(read.bytes) : WriteBytesAs(to.format, read.bytes);
-  if (!written.ok()) {
-    result_.SetText("");
-    dialogs_.MessageDlg(written.error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!written.ok()) return Refuse(written.error);
   result_.SetText(written.text);
+  return Done();
 }
 
 // The result becomes the data, read the way it was written.

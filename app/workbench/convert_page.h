@@ -6,7 +6,6 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
@@ -15,18 +14,17 @@ inline constexpr size_t kMaxDecimalDigits = 10000;
 
 class ConvertPage {
  public:
-  ConvertPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  ConvertPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
-  void Convert();
+  PressOutcome Convert();
   void Swap();
 
   vcl::TComboBox& from_;
   vcl::TComboBox& to_;
   vcl::TMemo& data_;
   vcl::TMemo& result_;
-  vcl::TDialogs& dialogs_;
 };
 
 PageDescription ConvertPageDescription();

@@ -39,15 +39,14 @@ constexpr ChoiceRows<AlgorithmItem> kAlgorithms{kAlgorithmTable, 3};  // SHA-256
 
 }  // namespace
 
-HashPage::HashPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+HashPage::HashPage(const vcl::ControlSet& controls)
     : algorithm_(controls.Get<vcl::TComboBox>(kAlgorithm)),
       format_(controls.Get<vcl::TComboBox>(kFormat)),
       data_(controls.Get<vcl::TMemo>(kData)),
-      digest_(controls.Get<vcl::TMemo>(kDigest)),
-      dialogs_(dialogs) {}
+      digest_(controls.Get<vcl::TMemo>(kDigest)) {}
 
 void HashPage::Register(HandlerTable& handlers) {
-  handlers.Add(kHash, [this] { Hash(); });
+  handlers.Add(kHash, {{kDigest}}, [this] { return Hash(); });
 }
 
 PageDescription HashPageDescription() {
@@ -64,11 +63,10 @@ PageDescription HashPageDescription() {
                            "breaks as LF) or base64",
                            kFormat)},
       {kData, {kDigest, "digest"}}};
-  page.edits_clear_results = true;
   return page;
 }
 
-void HashPage::Hash() {
+PressOutcome HashPage::Hash() {
   // Read and hashed a piece at a time: the data may be a file of 64 MiB, given as text.
   const DigestAlgorithm algorithm = kAlgorithms.Selected(algorithm_).algorithm;
   ByteReader reader(kByteFormats.Selected(format_).format, "Data");
@@ -81,28 +79,17 @@ void HashPage::Hash() {
   data_.ReadText([&](std::string_view piece) { hash(reader.Feed(piece)); });
   hash(reader.Finish());
   // A refused press leaves no digest of an earlier one.
-  if (!reader.ok()) {
-    digest_.SetText("");
-    dialogs_.MessageDlg(reader.error(), vcl::TMsgDlgType::mtInformation);
-    return;
-  }
-  if (count > kMaxHashedBytes) {
-    digest_.SetText("");
-    dialogs_.MessageDlg(
-        "Data has " + CountBytes(count) + "; the page hashes at most 64 MiB (67108864 bytes).",
-        vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!reader.ok()) return Refuse(reader.error());
+  if (count > kMaxHashedBytes)
+    return Refuse("Data has " + CountBytes(count) +
+                  "; the page hashes at most 64 MiB (67108864 bytes).");
   uint8_t digest[MaxDigestBytes];
-  if (!stream.Finish(digest)) {
-    digest_.SetText("");
-    dialogs_.MessageDlg(std::string(DescribeDigest(algorithm).name) +
-                            " is not available from the crypto library on this system.",
-                        vcl::TMsgDlgType::mtError);
-    return;
-  }
+  if (!stream.Finish(digest))
+    return Refuse(std::string(DescribeDigest(algorithm).name) +
+                  " is not available from the crypto library on this system.");
   const size_t length = DescribeDigest(algorithm).digest_bytes;
   digest_.SetText(WriteBytesAs(ByteFormat::kHex, {digest, digest + length}).text);
+  return Done();
 }
 
 const PageEntry kHashPage = {HashPageDescription, BuildPage<HashPage>};

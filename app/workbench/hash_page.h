@@ -5,7 +5,6 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
@@ -14,17 +13,16 @@ inline constexpr size_t kMaxHashedBytes = size_t{64} << 20;
 
 class HashPage {
  public:
-  HashPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  HashPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
-  void Hash();
+  PressOutcome Hash();
 
   vcl::TComboBox& algorithm_;
   vcl::TComboBox& format_;
   vcl::TMemo& data_;
   vcl::TMemo& digest_;
-  vcl::TDialogs& dialogs_;
 };
 
 PageDescription HashPageDescription();

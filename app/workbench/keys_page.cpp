@@ -154,7 +154,7 @@ std::string CombineWarning(const std::vector<ReadBytes>& parts, const std::vecto
 
 }  // namespace
 
-KeysPage::KeysPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+KeysPage::KeysPage(const vcl::ControlSet& controls)
     : key_(controls.Get<vcl::TEdit>(kKey)),
       family_(controls.Get<vcl::TComboBox>(kFamily)),
       method_(controls.Get<vcl::TComboBox>(kMethod)),
@@ -173,14 +173,16 @@ KeysPage::KeysPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       value_cipher_(controls.Get<vcl::TEdit>(kValueCipher)),
       make_parity_(controls.Get<vcl::TComboBox>(kMakeParity)),
       combined_parity_(controls.Get<vcl::TEdit>(kCombinedParity)),
-      warning_(controls.Get<vcl::TEdit>(kWarning)),
-      dialogs_(dialogs) {}
+      warning_(controls.Get<vcl::TEdit>(kWarning)) {}
 
 void KeysPage::Register(HandlerTable& handlers) {
-  handlers.Add(kCheckValueButton, [this] { CheckValue(); });
-  handlers.Add(kParityButton, [this] { CheckParity(); });
-  handlers.Add(kFixButton, [this] { FixParity(); });
-  handlers.Add(kCombineButton, [this] { Combine(); });
+  handlers.Add(kCheckValueButton, {{kCheckValue, kValueCipher}}, [this] { return CheckValue(); });
+  handlers.Add(kParityButton, {{kParity}}, [this] { return CheckParity(); });
+  handlers.Add(kFixButton, {{kFixed}}, [this] { return FixParity(); });
+  std::vector<std::string> combined = {kCombined, kCombinedValue, kValueCipher, kCombinedParity,
+                                       kWarning};
+  combined.insert(combined.end(), std::begin(kComponentValues), std::end(kComponentValues));
+  handlers.Add(kCombineButton, {combined}, [this] { return Combine(); });
 }
 
 PageDescription KeysPageDescription() {
@@ -220,11 +222,10 @@ PageDescription KeysPageDescription() {
        {kCombinedValue, "combined-kcv"},
        {kCombinedParity, "combined-parity"},
        {kWarning, "warning"}}};
-  page.edits_clear_results = true;
   return page;
 }
 
-void KeysPage::CheckValue() {
+PressOutcome KeysPage::CheckValue() {
   const ReadBytes key = ReadHex(key_.Text(), "Key");
   const CheckSettings settings = ReadCheckSettings(family_, method_, length_);
   const BlockCipher* cipher = CipherOfKey(settings.aes, key.bytes.size());
@@ -233,47 +234,35 @@ void KeysPage::CheckValue() {
   if (error.empty() && cipher == nullptr)
     error = WrongKeyLength("The key", key.bytes.size(), settings.aes);
   if (error.empty()) error = settings.error;
-  if (!error.empty()) {
-    check_value_.SetText("");
-    value_cipher_.SetText("");
-    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!error.empty()) return Refuse(error);
   check_value_.SetText(CheckValueHex(*cipher, key.bytes, settings));
   value_cipher_.SetText(KeyVariant(*cipher, key.bytes.size()));
+  return Done();
 }
 
-void KeysPage::CheckParity() {
+PressOutcome KeysPage::CheckParity() {
   const ReadBytes key = ReadDesKey(key_.Text());
-  if (!key.ok()) {
-    parity_.SetText("");
-    dialogs_.MessageDlg(key.error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!key.ok()) return Refuse(key.error);
   std::vector<size_t> positions(key.bytes.size());
   positions.resize(FindEvenParityBytes(key.bytes.data(), key.bytes.size(), positions.data()));
   // The field says what the message says, which bytes are even.
   if (!positions.empty()) {
     parity_.SetText("even");
-    dialogs_.MessageDlg(EvenParityMessage(positions, key.bytes.size()),
-                        vcl::TMsgDlgType::mtInformation);
-    return;
+    return Note(EvenParityMessage(positions, key.bytes.size()));
   }
   parity_.SetText("odd");
+  return Done();
 }
 
-void KeysPage::FixParity() {
+PressOutcome KeysPage::FixParity() {
   ReadBytes key = ReadDesKey(key_.Text());
-  if (!key.ok()) {
-    fixed_.SetText("");
-    dialogs_.MessageDlg(key.error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!key.ok()) return Refuse(key.error);
   FixOddParity(key.bytes.data(), key.bytes.size());
   fixed_.SetText(WriteBytesAs(ByteFormat::kHex, key.bytes).text);
+  return Done();
 }
 
-void KeysPage::Combine() {
+PressOutcome KeysPage::Combine() {
   const CheckSettings settings = ReadCheckSettings(family_, method_, length_);
   std::vector<ReadBytes> parts;
   std::string error = settings.error;
@@ -296,14 +285,7 @@ void KeysPage::Combine() {
   const bool make_odd = kParities.Selected(make_parity_).make_odd;
   if (error.empty() && make_odd && settings.aes)
     error = "Odd parity is set on DES and 3DES keys only; AES keys have no parity bits.";
-  if (!error.empty()) {
-    for (vcl::TEdit* value : component_values_) value->SetText("");
-    for (vcl::TEdit* field :
-         {&combined_, &combined_value_, &value_cipher_, &combined_parity_, &warning_})
-      field->SetText("");
-    dialogs_.MessageDlg(error, vcl::TMsgDlgType::mtInformation);
-    return;
-  }
+  if (!error.empty()) return Refuse(error);
   const BlockCipher& cipher = *CipherOfKey(settings.aes, parts.front().bytes.size());
   std::vector<std::span<const uint8_t>> spans;
   for (const ReadBytes& part : parts) spans.emplace_back(part.bytes);
@@ -320,6 +302,7 @@ void KeysPage::Combine() {
   value_cipher_.SetText(KeyVariant(cipher, key.size()));
   combined_parity_.SetText(ParityOfKey(key, settings.aes));
   warning_.SetText(warning);
+  return Done();
 }
 
 const PageEntry kKeysPage = {KeysPageDescription, BuildPage<KeysPage>};

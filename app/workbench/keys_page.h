@@ -9,20 +9,19 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
 class KeysPage {
  public:
-  KeysPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  KeysPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
-  void CheckValue();
-  void CheckParity();
-  void FixParity();
-  void Combine();
+  PressOutcome CheckValue();
+  PressOutcome CheckParity();
+  PressOutcome FixParity();
+  PressOutcome Combine();
 
   vcl::TEdit& key_;
   vcl::TComboBox& family_;
@@ -39,7 +38,6 @@ class KeysPage {
   vcl::TComboBox& make_parity_;
   vcl::TEdit& combined_parity_;
   vcl::TEdit& warning_;
-  vcl::TDialogs& dialogs_;
 };
 
 PageDescription KeysPageDescription();

@@ -87,7 +87,7 @@ std::string TooShortToVerify(size_t bytes) {
 
 }  // namespace
 
-MacPage::MacPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
+MacPage::MacPage(const vcl::ControlSet& controls)
     : algorithm_(controls.Get<vcl::TComboBox>(kAlgorithm)),
       cipher_(controls.Get<vcl::TComboBox>(kCipher)),
       hash_(controls.Get<vcl::TComboBox>(kHash)),
@@ -98,14 +98,13 @@ MacPage::MacPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       data_(controls.Get<vcl::TMemo>(kData)),
       result_(controls.Get<vcl::TEdit>(kResult)),
       expected_(controls.Get<vcl::TEdit>(kExpected)),
-      verdict_(controls.Get<vcl::TEdit>(kVerdict)),
-      dialogs_(dialogs) {
+      verdict_(controls.Get<vcl::TEdit>(kVerdict)) {
   EnableLists();
 }
 
 void MacPage::Register(HandlerTable& handlers) {
-  handlers.Add(kComputeButton, [this] { Compute(); });
-  handlers.Add(kVerifyButton, [this] { Verify(); });
+  handlers.Add(kComputeButton, {{kResult, kVerdict}}, [this] { return Compute(); });
+  handlers.Add(kVerifyButton, {{kResult, kVerdict}}, [this] { return Verify(); });
   handlers.Add(kAlgorithm, [this] { EnableLists(); });
 }
 
@@ -135,7 +134,6 @@ PageDescription MacPageDescription() {
                         kPadding),
        kByteFormats.Choice("data-format", "what the data is written in", kFormat)},
       {kKey, kLength, kData, {kResult, "result"}, kExpected, {kVerdict, "verdict"}}};
-  page.edits_clear_results = true;
   return page;
 }
 
@@ -175,14 +173,7 @@ std::string MacPage::ComputeWholeMac(std::vector<uint8_t>& mac) const {
   return "";
 }
 
-// A refused press leaves no MAC or verdict of an earlier one beside the fields it refused.
-void MacPage::Refuse(const std::string& message) {
-  result_.SetText("");
-  verdict_.SetText("");
-  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
-}
-
-void MacPage::Compute() {
+PressOutcome MacPage::Compute() {
   std::vector<uint8_t> mac;
   std::string error = ComputeWholeMac(mac);
   ReadLength shown;
@@ -193,12 +184,12 @@ void MacPage::Compute() {
   if (!error.empty()) return Refuse(error);
   mac.resize(shown.count);
   result_.SetText(WriteBytesAs(ByteFormat::kHex, mac).text);
-  verdict_.SetText("");
+  return Done();
 }
 
 // A MAC cut short keeps its leftmost bytes; without a length given, the typed MAC's length says
 // how many to compare.
-void MacPage::Verify() {
+PressOutcome MacPage::Verify() {
   std::vector<uint8_t> mac;
   std::string error = ComputeWholeMac(mac);
   const ReadBytes expected = ReadHex(expected_.Text(), "MAC to verify");
@@ -225,9 +216,9 @@ void MacPage::Verify() {
   const bool match = MacsEqual(mac.data(), expected.bytes.data(), mac.size());
   verdict_.SetText(match ? kMatch : kNoMatch);
   if (!match)
-    dialogs_.MessageDlg("The MAC does not match: computed " + computed + ", typed " +
-                            WriteBytesAs(ByteFormat::kHex, expected.bytes).text + ".",
-                        vcl::TMsgDlgType::mtInformation);
+    return Note("The MAC does not match: computed " + computed + ", typed " +
+                WriteBytesAs(ByteFormat::kHex, expected.bytes).text + ".");
+  return Done();
 }
 
 const PageEntry kMacPage = {MacPageDescription, BuildPage<MacPage>};

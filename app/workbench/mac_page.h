@@ -11,19 +11,17 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
 class MacPage {
  public:
-  MacPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  MacPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
  private:
-  void Compute();
-  void Verify();
-  void Refuse(const std::string& message);
+  PressOutcome Compute();
+  PressOutcome Verify();
   // Enables the lists the chosen algorithm reads and disables the others.
   void EnableLists();
   // The whole MAC of the page's data under its key and choices; an error when the fields do not
@@ -41,7 +39,6 @@ class MacPage {
   vcl::TEdit& result_;
   vcl::TEdit& expected_;
   vcl::TEdit& verdict_;
-  vcl::TDialogs& dialogs_;
 };
 
 PageDescription MacPageDescription();

@@ -131,8 +131,8 @@ ModesPage::ModesPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
       dialogs_(dialogs) {}
 
 void ModesPage::Register(HandlerTable& handlers) {
-  handlers.Add(kEncryptButton, [this] { Crypt(kEncrypt); });
-  handlers.Add(kDecryptButton, [this] { Crypt(kDecrypt); });
+  handlers.Add(kEncryptButton, {{kResult, kVariant, kCounts}}, [this] { return Crypt(kEncrypt); });
+  handlers.Add(kDecryptButton, {{kResult, kVariant, kCounts}}, [this] { return Crypt(kDecrypt); });
   handlers.Add(kMode, [this] { CheckChoices(); });
   handlers.Add(kPadding, [this] { CheckChoices(); });
   handlers.Add(kResultFormat, [this] { Redraw(); });
@@ -166,7 +166,6 @@ PageDescription ModesPageDescription() {
       {kKey, kIv, kData, {kVariant, "variant"}, {kCounts, "byte-counts"}, {kResult, "result"}},
       {},
       CheckChosenValues};
-  page.edits_clear_results = true;
   return page;
 }
 
@@ -176,13 +175,13 @@ void ModesPage::CheckChoices() {
   if (!clash.empty()) dialogs_.MessageDlg(clash, vcl::TMsgDlgType::mtInformation);
 }
 
-void ModesPage::Crypt(CipherDirection direction) {
+PressOutcome ModesPage::Crypt(CipherDirection direction) {
   const CipherRow& cipher_item = kCiphers.Selected(cipher_);
   const ModeItem& mode = kModes.Selected(mode_);
   const PaddingItem& padding = kPaddings.Selected(padding_);
   const BlockCipher& cipher = *cipher_item.cipher;
   const size_t block = cipher.block_bytes;
-  auto refuse = [this](const std::string& message) { Refuse(message); };
+  auto refuse = [this](const std::string& message) { return Refuse(message); };
 
   if (const std::string clash = PaddingClash(mode, padding); !clash.empty()) return refuse(clash);
   const ReadBytes key = ReadHex(key_.Text(), "Key");
@@ -251,7 +250,7 @@ void ModesPage::Crypt(CipherDirection direction) {
   counts_.SetText(last_counts_);
   last_result_ = std::move(bytes);
   // The decrypted blocks stay, padding and all; the message says what is wrong with it.
-  if (!bad_padding.empty()) dialogs_.MessageDlg(bad_padding, vcl::TMsgDlgType::mtInformation);
+  return Note(bad_padding);
 }
 
 // As the user types or chooses: the variant the key selects, when the cipher takes its length,
@@ -269,14 +268,12 @@ void ModesPage::ShowInputs() {
                               cipher.block_bytes, data));
 }
 
-// A refused press leaves no result of an earlier one, nor what produced it.
-void ModesPage::Refuse(const std::string& message) {
-  result_.SetText("");
-  variant_.SetText("");
-  counts_.SetText("");
+// A refused press leaves no result of an earlier one, nor what produced it: the form empties
+// the fields, the page forgets the result it could redraw.
+PressOutcome ModesPage::Refuse(const std::string& message) {
   last_result_.clear();
   last_counts_.clear();
-  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
+  return tobri::Refuse(message);
 }
 
 // The counts field tells whether the result on show is still the last one computed: an edit of

@@ -27,12 +27,12 @@ class ModesPage {
   void Register(HandlerTable& handlers);
 
  private:
-  void Crypt(CipherDirection direction);
+  PressOutcome Crypt(CipherDirection direction);
   void CheckChoices();
   void ShowInputs();
   // The last result again, in the format now chosen, while the page still shows it.
   void Redraw();
-  void Refuse(const std::string& message);
+  PressOutcome Refuse(const std::string& message);
 
   vcl::TComboBox& cipher_;
   vcl::TComboBox& mode_;

@@ -61,7 +61,7 @@ TEST_P(ConvertFlow, FieldsAndMessage) {
   } else {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], c.message);
-    EXPECT_EQ(LastKinds()[0], vcl::RecordedMessage::kInformation);
+    EXPECT_EQ(LastKinds()[0], vcl::RecordedMessage::kError);
   }
 }
 

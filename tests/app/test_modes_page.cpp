@@ -182,8 +182,7 @@ TEST_P(ModesRefusal, ShowsOneMessageAndEmptiesTheResult) {
   TakeMessages();
   Click(r.button);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{r.message});
-  EXPECT_EQ(LastKinds(),
-            std::vector<vcl::RecordedMessage::Kind>{vcl::RecordedMessage::kInformation});
+  EXPECT_EQ(LastKinds(), std::vector<vcl::RecordedMessage::Kind>{vcl::RecordedMessage::kError});
   EXPECT_EQ(Text("modekey"), r.key);
   EXPECT_EQ(Text("modeiv"), r.iv);
   EXPECT_EQ(Text("modedata"), r.data);

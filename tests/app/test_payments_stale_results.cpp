@@ -1,8 +1,9 @@
 // No stale result on the Payments pages: typing into an input or choosing another item of a list
 // empties the fields the page wrote from the earlier inputs (and the labels that tell of them),
-// keeps every input as it stands, fields the presses also write included, and the next press
-// works as before. A refused press empties them too. (The sweep over every input and list of
+// inputs the press wrote included, keeps every other input as it stands, and the next press works
+// as before. A refused press empties them too. (The sweep over every input and list of
 // these pages is with the Workbench's, in test_workbench_stale_results.cpp.)
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -27,6 +28,9 @@ struct StaleCase {
   std::vector<std::string> labels;           // labels that go with the written fields
   std::pair<std::string, std::string> list;  // a list and another of its items; none for TLV
   Texts refused;  // written by the program before a second press, which is refused
+  // Inputs whose edit keeps the inputs the press wrote (a PIN decrypted under one key and format
+  // is encrypted under the next).
+  std::vector<std::string> keeps = {};
 };
 
 constexpr char kPinTdesKey[] = "E8DD93B8AF13999C7644C0FE11F5D2A7", kPinPan[] = "4451234567890129";
@@ -55,7 +59,8 @@ const StaleCase kCases[] = {
      {"pinpin", "pinblock", "pinkeykind"},
      {"pinkeykind"},
      {"pinformat", "ISO 4"},
-     {{"pinencrypted", "ABC5E234"}}},
+     {{"pinencrypted", "ABC5E234"}},
+     {"pinkey", "pinformat"}},
     {"card pvv",
      "card",
      {},
@@ -181,6 +186,17 @@ class PaymentsStaleResults : public PageTest, public ::testing::WithParamInterfa
     return TextsOf(fields);
   }
 
+  // The inputs as they were before an edit of `edited`: those the press wrote are emptied, but
+  // the edited one.
+  std::map<std::string, std::string> InputsAfterAnEdit(std::map<std::string, std::string> inputs,
+                                                       const std::string& edited) {
+    const std::vector<std::string>& keeps = GetParam().keeps;
+    if (std::find(keeps.begin(), keeps.end(), edited) != keeps.end()) return inputs;
+    for (const std::string& result : GetParam().results)
+      if (inputs.count(result) != 0 && result != edited) inputs[result] = "";
+    return inputs;
+  }
+
   // Every field the page writes, and the labels beside them, are empty.
   void ExpectNoResult() {
     std::vector<std::string> emptied = WrittenFields(Page());
@@ -201,10 +217,10 @@ TEST_P(PaymentsStaleResults, TypingIntoAnInputEmptiesTheResults) {
     SCOPED_TRACE(field);
     PressGood();
     const std::map<std::string, std::string> results = Results();
-    std::map<std::string, std::string> inputs = Inputs();
+    std::map<std::string, std::string> inputs = InputsAfterAnEdit(Inputs(), field);
     Type(field, text + "0");
     ExpectNoResult();
-    inputs[field] = text + "0";  // the field typed in keeps its text, and so does every input
+    inputs[field] = text + "0";  // the field typed in keeps its text
     EXPECT_EQ(Inputs(), inputs);
     Type(field, text);
     ExpectPressAgain(results);
@@ -215,7 +231,8 @@ TEST_P(PaymentsStaleResults, ChangingAListEmptiesTheResults) {
   const auto& [list, item] = GetParam().list;
   if (list.empty()) return;  // a page without lists
   PressGood();
-  const std::map<std::string, std::string> results = Results(), inputs = Inputs();
+  const std::map<std::string, std::string> results = Results(),
+                                           inputs = InputsAfterAnEdit(Inputs(), list);
   const std::string chosen = Text(list);
   ASSERT_NE(chosen, item);
   Choose(list, item);

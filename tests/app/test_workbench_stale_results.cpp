@@ -135,8 +135,8 @@ TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchAndPaymentsPages) {
     std::string parent;
     for (const vcl::ControlSpec& spec : BuiltinLayout())
       if (spec.name == page.tab) parent = spec.parent;
-    EXPECT_EQ(page.edits_clear_results, parent == "WorkbenchPages" || parent == "PaymentsPages");
-    if (!page.edits_clear_results) continue;
+    EXPECT_EQ(EditsClearResults(page), parent == "WorkbenchPages" || parent == "PaymentsPages");
+    if (!EditsClearResults(page)) continue;
     const std::vector<std::string> written = WrittenFields(page);
     ASSERT_FALSE(page.fields.empty());
     for (const PageField& field : page.fields) {
@@ -167,7 +167,7 @@ TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchAndPaymentsPages) {
 // The other tabs keep a result beside an edited input, as they always have.
 TEST_F(PageTest, OtherTabsKeepTheirResultsWhileTyping) {
   for (const PageDescription& page : PageDescriptions()) {
-    if (page.edits_clear_results) continue;
+    if (EditsClearResults(page)) continue;
     SCOPED_TRACE(page.command);
     for (const std::string& control : WrittenFields(page))
       form_.Controls().Get<vcl::TControl>(control).SetText("kept");

@@ -1,7 +1,13 @@
 // The Payments pages on real widgets: what the DUKPT page shows as a KSN is typed, and results
-// emptied by the user's edits and choices, not by the program's writes.
+// emptied by the user's edits and choices, not by the program's writes, in the fields one button
+// reads and another writes too.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <cctype>
+#include <map>
 #include <string>
 
+#include "tests/app/dual_role_cases.h"
 #include "tests/window/window_fixture.h"
 
 namespace tobri {
@@ -37,6 +43,58 @@ TEST_F(PaymentsWindowTest, AChoiceEmptiesTheCardValue) {
   ChooseItem("cardkind", "CVV2");
   EXPECT_EQ(Text("cardcvv"), "");
 }
+
+using dual_role::Case;
+using dual_role::Step;
+
+class DualRoleWindowTest : public WindowTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  // A step as the user takes it: a field's text selected and typed over, an item chosen, a click.
+  void Run(const Step& step) {
+    switch (step.kind) {
+      case Step::kType: {
+        QWidget* widget = Find<QWidget>(step.control);
+        ASSERT_NE(widget, nullptr) << step.control;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) memo->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+        if (*step.text == '\0')
+          QTest::keyClick(widget, Qt::Key_Delete);
+        else
+          QTest::keyClicks(widget, step.text);
+        ASSERT_EQ(Text(step.control), step.text);
+        break;
+      }
+      case Step::kChoose:
+        ChooseItem(step.control, step.text);
+        break;
+      case Step::kPress:
+        Press(step.control);
+        break;
+    }
+  }
+};
+
+TEST_P(DualRoleWindowTest, AnEditEmptiesWhatThePressesWroteButATypedValue) {
+  const Case& c = GetParam();
+  for (const Step& step : c.steps) Run(step);
+  ASSERT_EQ(boxes_.size(), 1u);  // the notice only
+  std::map<std::string, std::string> kept;
+  for (const std::string& field : c.kept) kept[field] = Text(field);
+  const bool types_over = !c.written.empty();
+  if (types_over) Run(dual_role::Type(c.written.front().c_str(), "1234"));
+  Run(c.edit);
+  for (const std::string& field : c.written)
+    EXPECT_EQ(Text(field), types_over && field == c.written.front() ? "1234" : "") << field;
+  for (const auto& [field, text] : kept) EXPECT_EQ(Text(field), text) << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DualRoleWindowTest, ::testing::ValuesIn(dual_role::Cases()),
+                         [](const ::testing::TestParamInfo<Case>& param_info) {
+                           std::string name = param_info.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace tobri

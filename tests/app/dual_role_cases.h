@@ -1,0 +1,130 @@
+// Fields that one button reads and another writes, on the Payments pages: what a press wrote into
+// them goes when the user edits an input it read or changes a choice it read, unless the user has
+// typed into the field since. Shared by the in-memory test and the window test.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tobri::dual_role {
+
+// Typed into a field, chosen from a list (the item's text), or pressed.
+struct Step {
+  enum Kind { kType, kChoose, kPress };
+  Kind kind;
+  const char* control;
+  const char* text = "";
+};
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;           // ending with the press whose results are checked
+  std::vector<std::string> written;  // fields the steps' presses wrote, and the edit empties
+  std::vector<std::string> kept;     // fields with a text that the edit keeps
+  Step edit;                         // an edit of an input the presses read
+};
+
+inline void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+inline Step Type(const char* control, const char* text) {
+  return {Step::kType, control, text};
+}
+inline Step Choose(const char* list, const char* item) {
+  return {Step::kChoose, list, item};
+}
+inline Step Press(const char* button) {
+  return {Step::kPress, button};
+}
+
+inline constexpr char kPan[] = "4451234567890129", kTdesKey[] = "E8DD93B8AF13999C7644C0FE11F5D2A7";
+inline constexpr char kPvk[] = "0123456789ABCDEFFEDCBA9876543210";
+inline constexpr char kImk[] = "0123456789ABCDEFFEDCBA9876543210";
+
+inline const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"pin decode then a pan edit",
+       {Type("pinblock", "06122662A9876FED"), Type("pinpan", kPan), Press("ButtonPinDecode")},
+       {"pinpin"},
+       {"pinblock"},
+       Type("pinpan", "4451234567890128")},
+      {"pin encode then iso 4",
+       {Choose("pinformat", "ISO 0"), Type("pinpin", "123456"), Type("pinpan", kPan),
+        Press("ButtonPinEncode")},
+       {"pinblock", "pinfield", "pinpanfield"},
+       {"pinpin", "pinpan"},
+       Choose("pinformat", "ISO 4")},
+      {"pin encrypt then a pin edit",
+       {Choose("pinformat", "ISO 0"), Type("pinpin", "123456"), Type("pinpan", kPan),
+        Type("pinkey", kTdesKey), Press("ButtonPinEncrypt")},
+       {"pinblock", "pinencrypted"},
+       {"pinkey"},
+       Type("pinpin", "1234")},
+      // Translation: a PIN decrypted under one key is encrypted under the next.
+      {"pin decrypt then a key edit",
+       {Type("pinencrypted", "ABC5E23474210DAC"), Type("pinpan", kPan), Type("pinkey", kTdesKey),
+        Press("ButtonPinDecrypt")},
+       {},
+       {"pinpin", "pinblock", "pinencrypted"},
+       Type("pinkey", "0123456789ABCDEFFEDCBA9876543210")},
+      {"pin decrypt then another format",
+       {Type("pinencrypted", "ABC5E23474210DAC"), Type("pinpan", kPan), Type("pinkey", kTdesKey),
+        Press("ButtonPinDecrypt")},
+       {},
+       {"pinpin", "pinblock", "pinencrypted"},
+       Choose("pinformat", "ISO 3")},
+      {"pin decrypt then an encrypted block edit",
+       {Type("pinencrypted", "ABC5E23474210DAC"), Type("pinpan", kPan), Type("pinkey", kTdesKey),
+        Press("ButtonPinDecrypt")},
+       {"pinpin", "pinblock"},
+       {"pinkey"},
+       Type("pinencrypted", "ABC5E23474210DAD")},
+      {"card offset then a pin edit",
+       {Type("cardpvk", kPvk), Type("cardtable", "1234567890123456"),
+        Type("cardvalidation", "1122334455667788"), Type("cardpin", "4524"),
+        Press("ButtonCardOffset")},
+       {"cardoffset", "cardnatural"},
+       {"cardpvk"},
+       Type("cardpin", "4525")},
+      {"card pin from an offset then an offset edit",
+       {Type("cardpvk", kPvk), Type("cardtable", "1234567890123456"),
+        Type("cardvalidation", "1122334455667788"), Type("cardoffset", "1234"),
+        Press("ButtonCardPin")},
+       {"cardpin", "cardnatural"},
+       {"cardpvk"},
+       Type("cardoffset", "1235")},
+      {"emv option a then option b",
+       {Choose("emvoption", "option A"), Type("emvimk", kImk), Type("emvpan", "1234567890123456"),
+        Type("emvpsn", "00"), Type("emvatc", "001C"), Type("emvdata", "0102"),
+        Press("ButtonEmvArqc")},
+       {"emvmasterkey", "emvsessionkey", "emvarqc", "emvoptionused"},
+       {"emvimk", "emvatc"},
+       Choose("emvoption", "option B")},
+      {"emv arqc then an atc edit",
+       {Type("emvmasterkey", "154F349D8585CB7F6B0798E9839B10C1"), Type("emvatc", "001C"),
+        Type("emvdata", "0102"), Press("ButtonEmvArqc")},
+       {"emvsessionkey", "emvarqc"},
+       {"emvmasterkey"},
+       Type("emvatc", "001D")},
+      {"key block unwrap then a block edit",
+       {Type("kbkbpk", "DD7515F2BFC17F85CE48F3CA25CB21F6"),
+        Type("kbblock",
+             "B0080P0TE00E000094B420079CC80BA3461F86FE26EFC4A3B8E4FA4C5F5341176EED7B727B8A248E"),
+        Press("ButtonKbUnwrap")},
+       {"kbkey", "kbkcv"},
+       {"kbkbpk"},
+       Type("kbblock",
+            "B0080P0TE00E000094B420079CC80BA3461F86FE26EFC4A3B8E4FA4C5F5341176EED7B727B8A248F")},
+      {"key block wrap then a key edit",
+       {Type("kbkbpk", "DD7515F2BFC17F85CE48F3CA25CB21F6"), Type("kbheader", "D0000P0AE00E0000"),
+        Type("kbkey", "3F419E1CB7079442AA37474C2EFBF8B8"), Press("ButtonKbWrap")},
+       {"kbblock"},
+       {"kbheader"},
+       Type("kbkey", "3F419E1CB7079442AA37474C2EFBF8B9")},
+  };
+  return cases;
+}
+
+}  // namespace tobri::dual_role
