@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/choice_rows.h"
+#include "app/payments/card_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/card_verification.h"
 #include "payments/luhn.h"
@@ -195,6 +196,6 @@ void CardPage::LuhnCheck() {
   check_digit_.SetText(std::string(1, expected));
 }
 
-const PageEntry kCardPage = {CardPageDescription, BuildPage<CardPage>};
+const PageEntry kCardPage = {CardPageDescription, BuildPage<CardPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/choice_rows.h"
+#include "app/payments/dukpt_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "ciphers/block_cipher.h"
 #include "ciphers/key_check.h"
@@ -521,6 +522,6 @@ std::string DukptPage::Compute(Press press, Written& written) {
   return error;
 }
 
-const PageEntry kDukptPage = {DukptPageDescription, BuildPage<DukptPage>};
+const PageEntry kDukptPage = {DukptPageDescription, BuildPage<DukptPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/choice_rows.h"
+#include "app/payments/emv_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/emv_cryptogram.h"
 #include "payments/emv_keys.h"
@@ -413,6 +414,6 @@ void EmvPage::Show(const Chain& chain) {
   arpc_.SetText(chain.arpc);
 }
 
-const PageEntry kEmvPage = {EmvPageDescription, BuildPage<EmvPage>};
+const PageEntry kEmvPage = {EmvPageDescription, BuildPage<EmvPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

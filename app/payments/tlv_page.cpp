@@ -1,5 +1,6 @@
 #include "app/payments/tlv_page.h"
 
+#include "app/payments/tlv_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/tlv.h"
 
@@ -48,6 +49,6 @@ void TlvPage::Decode() {
   if (!message.empty()) dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
 }
 
-const PageEntry kTlvPage = {TlvPageDescription, BuildPage<TlvPage>};
+const PageEntry kTlvPage = {TlvPageDescription, BuildPage<TlvPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

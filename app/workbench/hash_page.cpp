@@ -2,6 +2,7 @@
 
 #include "app/workbench/byte_reader.h"
 #include "app/workbench/byte_text.h"
+#include "app/workbench/hash_page.form.h"
 #include "hash/digest.h"
 
 namespace tobri {
@@ -105,6 +106,6 @@ void HashPage::Hash() {
   digest_.SetText(WriteBytesAs(ByteFormat::kHex, {digest, digest + length}).text);
 }
 
-const PageEntry kHashPage = {HashPageDescription, BuildPage<HashPage>};
+const PageEntry kHashPage = {HashPageDescription, BuildPage<HashPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/workbench/byte_text.h"
+#include "app/workbench/keys_page.form.h"
 #include "app/workbench/lengths.h"
 #include "ciphers/key_check.h"
 
@@ -323,6 +324,6 @@ void KeysPage::Combine() {
   warning_.SetText(warning);
 }
 
-const PageEntry kKeysPage = {KeysPageDescription, BuildPage<KeysPage>};
+const PageEntry kKeysPage = {KeysPageDescription, BuildPage<KeysPage>, [] { return kPageForm; }};
 
 }  // namespace tobri
