@@ -1,6 +1,7 @@
 #include "app/builtin_layout.h"
 
 #include "app/page_registry.h"
+#include "platform/exceptions.h"
 #include "resources/layout_form.h"
 
 namespace tobri {
@@ -22,9 +23,25 @@ std::vector<vcl::ControlSpec> LayoutWithListItems(std::vector<vcl::ControlSpec> 
   return layout;
 }
 
+std::vector<vcl::ControlSpec> LayoutOfPages(const PageRegistry& pages) {
+  std::vector<vcl::ControlSpec> layout = vcl::ParseLayout(LayoutFormText());
+  for (size_t i = 0; i < pages.Entries().size(); ++i) {
+    const PageEntry& entry = *pages.Entries()[i];
+    if (entry.layout == nullptr) continue;
+    std::vector<vcl::ControlSpec> fragment;
+    try {
+      fragment = vcl::ParseLayout(entry.layout());
+    } catch (const vcl::Exception& e) {
+      throw vcl::Exception("The layout of the page " + pages.Descriptions()[i].command + ": " +
+                           e.Message());
+    }
+    for (vcl::ControlSpec& spec : fragment) layout.push_back(std::move(spec));
+  }
+  return LayoutWithListItems(std::move(layout), pages.Descriptions());
+}
+
 const std::vector<vcl::ControlSpec>& BuiltinLayout() {
-  static const std::vector<vcl::ControlSpec> layout =
-      LayoutWithListItems(vcl::ParseLayout(LayoutFormText()), PageDescriptions());
+  static const std::vector<vcl::ControlSpec> layout = LayoutOfPages(ShippedPages());
   return layout;
 }
 

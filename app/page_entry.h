@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 #include "app/handler_table.h"
@@ -18,6 +19,9 @@ struct PageEntry {
   // its buttons into `handlers`; the page lives as long as the object returned.
   std::shared_ptr<void> (*build)(const vcl::ControlSet& controls, vcl::TDialogs& dialogs,
                                  HandlerTable& handlers);
+  // The page's layout fragment (its tab and every control on it, in rows and columns), kept
+  // in <name>.form beside the page's source; null for a page placed in resources/layout.form.
+  std::string_view (*layout)() = nullptr;
 };
 
 // The usual build: a page class constructed from the controls (and the dialogs, when it shows

@@ -9,8 +9,16 @@
 //          buddy=FIELD (on a label: the field it names)
 //          wrapgroup=N (on a memo: long lines wrap after a whole multiple of N characters, so
 //          that hex in a fixed-width font breaks between bytes; the text itself is unchanged)
+//          fill (on a page control: it keeps its place and fills the rest of its parent, so
+//          that it grows with the window)
 // A combo's text is its items separated by |; selected=N picks the item first selected
 // (counted from 0; the first when absent).
+// A tab with the option grid lays its controls out in rows and columns instead of placing them:
+// each control's x and y are its column and row, its width and height how many columns and rows
+// it spans. The columns share the page's width evenly; the page grows with the window and
+// scrolls when its content is taller. Its controls may take chars=N (a field at least wide
+// enough for N digits of its font), lines=N (a memo N lines high) and grow (a memo taking the
+// height the page has left).
 // Text is quoted; \" and \\ are its only escapes. Lines starting with # are comments.
 #pragma once
 

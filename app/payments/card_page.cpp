@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/choice_rows.h"
+#include "app/payments/card_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/card_verification.h"
 #include "payments/luhn.h"
@@ -191,6 +192,6 @@ PressOutcome CardPage::LuhnCheck() {
   return Done();
 }
 
-const PageEntry kCardPage = {CardPageDescription, BuildPage<CardPage>};
+const PageEntry kCardPage = {CardPageDescription, BuildPage<CardPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/choice_rows.h"
+#include "app/payments/dukpt_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/dukpt_chain.h"
 #include "payments/dukpt_crypt.h"
@@ -473,6 +474,6 @@ void DukptPage::Show(Press press, const Found& found) {
   if (press == Press::kDecryptPin) Write(kPinBlock, found.pin_block);
 }
 
-const PageEntry kDukptPage = {DukptPageDescription, BuildPage<DukptPage>};
+const PageEntry kDukptPage = {DukptPageDescription, BuildPage<DukptPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/choice_rows.h"
+#include "app/payments/emv_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/emv_cryptogram.h"
 #include "payments/emv_keys.h"
@@ -467,6 +468,6 @@ void EmvPage::Show(const Chain& chain) {
   if (chain.arqc_derived) last_press_.derived[kArqc] = arqc_.derived;
 }
 
-const PageEntry kEmvPage = {EmvPageDescription, BuildPage<EmvPage>};
+const PageEntry kEmvPage = {EmvPageDescription, BuildPage<EmvPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

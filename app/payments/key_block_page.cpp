@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/choice_rows.h"
+#include "app/payments/key_block_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/key_block.h"
 #include "payments/key_block_header.h"
@@ -247,6 +248,7 @@ PressOutcome KeyBlockPage::Wrap() {
   return Done();
 }
 
-const PageEntry kKeyBlockPage = {KeyBlockPageDescription, BuildPage<KeyBlockPage>};
+const PageEntry kKeyBlockPage = {KeyBlockPageDescription, BuildPage<KeyBlockPage>,
+                                 [] { return kPageForm; }};
 
 }  // namespace tobri

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/choice_rows.h"
+#include "app/payments/pin_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/pin_block.h"
 
@@ -202,6 +203,6 @@ PressOutcome PinPage::Decrypt() {
   return Done();
 }
 
-const PageEntry kPinPage = {PinPageDescription, BuildPage<PinPage>};
+const PageEntry kPinPage = {PinPageDescription, BuildPage<PinPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

@@ -1,5 +1,6 @@
 #include "app/payments/tlv_page.h"
 
+#include "app/payments/tlv_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/tlv.h"
 
@@ -46,6 +47,6 @@ PressOutcome TlvPage::Decode() {
   return Done();
 }
 
-const PageEntry kTlvPage = {TlvPageDescription, BuildPage<TlvPage>};
+const PageEntry kTlvPage = {TlvPageDescription, BuildPage<TlvPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

@@ -3,6 +3,7 @@
 #include <gmp.h>
 
 #include "app/workbench/byte_text.h"
+#include "app/workbench/convert_page.form.h"
 
 namespace tobri {
 
@@ -129,6 +130,7 @@ void ConvertPage::Swap() {
   result_.SetText("");
 }
 
-const PageEntry kConvertPage = {ConvertPageDescription, BuildPage<ConvertPage>};
+const PageEntry kConvertPage = {ConvertPageDescription, BuildPage<ConvertPage>,
+                                [] { return kPageForm; }};
 
 }  // namespace tobri

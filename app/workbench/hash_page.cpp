@@ -2,6 +2,7 @@
 
 #include "app/workbench/byte_reader.h"
 #include "app/workbench/byte_text.h"
+#include "app/workbench/hash_page.form.h"
 #include "hash/digest.h"
 
 namespace tobri {
@@ -92,6 +93,6 @@ PressOutcome HashPage::Hash() {
   return Done();
 }
 
-const PageEntry kHashPage = {HashPageDescription, BuildPage<HashPage>};
+const PageEntry kHashPage = {HashPageDescription, BuildPage<HashPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

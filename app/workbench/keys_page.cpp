@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/workbench/byte_text.h"
+#include "app/workbench/keys_page.form.h"
 #include "app/workbench/lengths.h"
 #include "ciphers/key_check.h"
 
@@ -305,6 +306,6 @@ PressOutcome KeysPage::Combine() {
   return Done();
 }
 
-const PageEntry kKeysPage = {KeysPageDescription, BuildPage<KeysPage>};
+const PageEntry kKeysPage = {KeysPageDescription, BuildPage<KeysPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

@@ -3,6 +3,7 @@
 #include "app/workbench/byte_text.h"
 #include "app/workbench/cipher_rows.h"
 #include "app/workbench/lengths.h"
+#include "app/workbench/mac_page.form.h"
 #include "ciphers/mac.h"
 #include "hash/hmac.h"
 
@@ -221,6 +222,6 @@ PressOutcome MacPage::Verify() {
   return Done();
 }
 
-const PageEntry kMacPage = {MacPageDescription, BuildPage<MacPage>};
+const PageEntry kMacPage = {MacPageDescription, BuildPage<MacPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

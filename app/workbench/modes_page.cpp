@@ -6,6 +6,7 @@
 #include "app/workbench/byte_text.h"
 #include "app/workbench/cipher_rows.h"
 #include "app/workbench/lengths.h"
+#include "app/workbench/modes_page.form.h"
 #include "ciphers/block_cipher.h"
 #include "ciphers/modes.h"
 #include "ciphers/padding.h"
@@ -291,6 +292,6 @@ void ModesPage::Redraw() {
   result_.SetText(written.text);
 }
 
-const PageEntry kModesPage = {ModesPageDescription, BuildPage<ModesPage>};
+const PageEntry kModesPage = {ModesPageDescription, BuildPage<ModesPage>, [] { return kPageForm; }};
 
 }  // namespace tobri

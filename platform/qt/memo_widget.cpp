@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 namespace vcl {
 namespace {
@@ -66,11 +67,16 @@ void MemoWidget::changeEvent(QEvent* event) {
 void MemoWidget::FitWrapWidth() {
   if (wrap_group_ <= 0) return;
   const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
-  // The lines' width without our margin: the viewport's, less the document's margin each side.
-  const qreal width = viewport()->width() + right_margin_ - 2 * document()->documentMargin();
-  const int groups = static_cast<int>(width / (advance * wrap_group_));
-  if (advance <= 0 || groups < 1) return;
+  // The lines' width without our margin: the field's inside less its scroll bar, less the
+  // document's margin each side. Worked out from the field's own size, which a layout may have
+  // set while the field was hidden, before the viewport followed it.
+  const int bar =
+      verticalScrollBar()->isVisibleTo(this) ? verticalScrollBar()->sizeHint().width() : 0;
+  const qreal width = contentsRect().width() - bar - 2 * document()->documentMargin();
   // Half a character over the groups: rounding lets neither one more character in nor one less.
+  if (advance <= 0) return;
+  const int groups = static_cast<int>((width - 0.5 * advance) / (advance * wrap_group_));
+  if (groups < 1) return;
   const int margin = static_cast<int>(width - (groups * wrap_group_ + 0.5) * advance);
   if (margin == right_margin_ || margin < 0) return;
   right_margin_ = margin;

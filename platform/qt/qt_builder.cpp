@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +13,12 @@
 #include <QTabWidget>
 #include <map>
 
+#include "platform/qt/field_edit.h"
 #include "platform/qt/glyphs.h"
 #include "platform/qt/jpeg_decode.h"
 #include "platform/qt/keyboard_access.h"
 #include "platform/qt/memo_widget.h"
+#include "platform/qt/page_grid.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_look.h"
 #include "platform/qt/qt_text.h"
@@ -24,6 +27,13 @@ namespace vcl {
 namespace {
 
 using Widgets = std::map<std::string, QWidget*>;
+
+// The pages laid out in rows and columns, by name: their grids, and whether a row grows.
+struct Grid {
+  QGridLayout* layout = nullptr;
+  bool grows = false;
+};
+using Grids = std::map<std::string, Grid>;
 
 QWidget* ParentOf(const ControlSpec& spec, const Widgets& widgets) {
   auto it = widgets.find(spec.parent);
@@ -104,19 +114,25 @@ MemoWidget* MakeMemo(const ControlSpec& spec, QWidget* parent) {
   return memo;
 }
 
-// Makes the widget and the control of one layout line; a page goes into its page control.
+// Makes the widget and the control of one layout line; a page goes into its page control, and a
+// page in rows and columns gets its grid into `grids`.
 std::pair<QWidget*, std::unique_ptr<TControl>> Make(const ControlSpec& spec, QWidget* parent,
-                                                    Pictures& pictures) {
+                                                    Pictures& pictures, Grids& grids) {
   switch (spec.kind) {
     case ControlKind::kTab: {
       auto* tabs = qobject_cast<QTabWidget*>(parent);
       if (tabs == nullptr) throw Exception("The page " + spec.name + " is not in a page control");
-      auto* page = new QWidget;
-      tabs->addTab(page, FromLatin1(spec.text));
+      QWidget* page = nullptr;
+      if (spec.Has("grid")) {
+        page = MakeGridPage(*tabs, FromLatin1(spec.text), grids[spec.name].layout);
+      } else {
+        page = new QWidget;
+        tabs->addTab(page, FromLatin1(spec.text));
+      }
       return {page, std::make_unique<QtPage>(spec.name, tabs, page)};
     }
     case ControlKind::kEdit: {
-      auto* edit = new QLineEdit(parent);
+      auto* edit = new FieldEdit(parent);
       edit->setReadOnly(spec.Has("readonly"));
       auto control =
           std::make_unique<QtEdit>(spec.name, edit, spec.IntOption("maxlength"), spec.Has("utf8"));
@@ -162,12 +178,14 @@ std::pair<QWidget*, std::unique_ptr<TControl>> Make(const ControlSpec& spec, QWi
   throw Exception("The window " + spec.name + " is not the layout's first control");
 }
 
-// The window is the form line: fixed size, its client area the line's width and height.
+// The window is the form line: it opens with the line's width and height as its client area, and
+// may be made larger, not smaller.
 std::unique_ptr<QWidget> MakeWindow(const ControlSpec& spec, ControlSet& controls) {
   auto window = std::make_unique<QWidget>();
   window->setObjectName(QString::fromStdString(spec.name));
   window->setWindowTitle(FromLatin1(spec.text));
-  window->setFixedSize(spec.width, spec.height);
+  window->setMinimumSize(spec.width, spec.height);
+  window->resize(spec.width, spec.height);
   ApplyLook(*window, spec);
   controls.Add(std::make_unique<QtWindow>(spec.name, window.get()));
   return window;
@@ -192,17 +210,27 @@ std::unique_ptr<QWidget> BuildWindow(const std::vector<ControlSpec>& layout,
   std::unique_ptr<QWidget> window = MakeWindow(layout.front(), controls);
   Widgets widgets{{layout.front().name, window.get()}};
   Pictures decoded{pictures, {}};
+  Grids grids;
   for (size_t i = 1; i < layout.size(); ++i) {
     const ControlSpec& spec = layout[i];
-    auto [widget, control] = Make(spec, ParentOf(spec, widgets), decoded);
+    auto grid = grids.find(spec.parent);
+    QWidget* parent =
+        grid == grids.end() ? ParentOf(spec, widgets) : grid->second.layout->parentWidget();
+    auto [widget, control] = Make(spec, parent, decoded, grids);
     widget->setObjectName(QString::fromStdString(spec.name));
-    if (spec.kind != ControlKind::kTab)
-      widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
-    if (spec.Has("hidden")) widget->hide();
     ApplyLook(*widget, spec);
+    if (grid != grids.end()) {
+      PlaceInGrid(*grid->second.layout, *widget, spec);
+      grid->second.grows |= spec.Has("grow");
+    } else if (spec.kind != ControlKind::kTab) {
+      widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
+    }
+    if (spec.Has("fill")) FillParent(*widget, spec);
+    if (spec.Has("hidden")) widget->hide();
     widgets[spec.name] = widget;
     controls.Add(std::move(control));
   }
+  for (auto& [name, grid] : grids) FinishGrid(*grid.layout, grid.grows);
   OpenActivePages(layout, widgets);
   SetUpKeyboardAccess(layout, widgets);
   return window;

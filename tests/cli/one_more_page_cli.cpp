@@ -1,5 +1,6 @@
-// tobri-cli with one more page that only the tests have: a page is its own code and layout
-// block, and joins every front end by one registry line.
+// tobri-cli with one more page that only the tests have: a page is its own code and its layout
+// fragment beside it (one_more_page_cli.form), and joins every front end by one registry line,
+// through the same path as the shipped pages.
 #include <cctype>
 #include <string>
 #include <vector>
@@ -7,17 +8,11 @@
 #include "app/builtin_layout.h"
 #include "app/page_registry.h"
 #include "cli/cli_main.h"
-#include "platform/layout.h"
+#include "tests/cli/one_more_page_cli.form.h"
 
 namespace {
 
 constexpr char kText[] = "uppertext", kResult[] = "upperresult", kButton[] = "ButtonUpper";
-
-constexpr char kLayout[] =
-    "tab    TabUpper    WorkbenchPages 0   0   0  0 \"Upper\"\n"
-    "edit   uppertext   TabUpper      16  16 600 28 \"\" utf8\n"
-    "button ButtonUpper TabUpper      16  52 120 32 \"Upper\"\n"
-    "edit   upperresult TabUpper      16  92 600 28 \"\" utf8 readonly\n";
 
 // Writes its text in capitals; an empty text is refused.
 class UpperPage {
@@ -58,13 +53,12 @@ tobri::PageDescription UpperPageDescription() {
           {kText, {kResult, "result"}}};
 }
 
-const tobri::PageEntry kUpperPage = {UpperPageDescription, tobri::BuildPage<UpperPage>};
+const tobri::PageEntry kUpperPage = {UpperPageDescription, tobri::BuildPage<UpperPage>,
+                                     [] { return kPageForm; }};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   static const tobri::PageRegistry pages(tobri::ShippedPages(), {&kUpperPage});
-  std::vector<vcl::ControlSpec> layout = tobri::BuiltinLayout();
-  for (vcl::ControlSpec& spec : vcl::ParseLayout(kLayout)) layout.push_back(std::move(spec));
-  return tobri::cli::RunCli(argc, argv, pages, layout);
+  return tobri::cli::RunCli(argc, argv, pages, tobri::LayoutOfPages(pages));
 }

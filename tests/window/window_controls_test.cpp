@@ -111,12 +111,14 @@ TEST_F(WindowTest, PagesAreInOrderAndOpenOnHomeAndIdea) {
               tree->tabText(tree->indexOf(Find<QWidget>(page))).toStdString());
 }
 
-TEST_F(WindowTest, WindowHasFixedSizeAndNoMaximise) {
+// The window opens at its layout's size, which is also its least: it may be made larger (the
+// Workbench and Payments pages grow with it), not smaller. No maximise button.
+TEST_F(WindowTest, WindowOpensAtItsSizeGrowsButDoesNotShrinkAndHasNoMaximise) {
   QWidget& window = Window();
   EXPECT_EQ(window.windowTitle(), "Tobri By yelmar Quindrel Version Vanto Vanto Tobri !!!!!");
   EXPECT_EQ(window.size(), QSize(649, 548));
   EXPECT_EQ(window.minimumSize(), QSize(649, 548));
-  EXPECT_EQ(window.maximumSize(), QSize(649, 548));
+  EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   Qt::WindowFlags flags = window.windowFlags();
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
