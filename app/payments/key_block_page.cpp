@@ -1,7 +1,5 @@
 #include "app/payments/key_block_page.h"
 
-#include <openssl/rand.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +10,7 @@
 #include "payments/key_block.h"
 #include "payments/key_block_header.h"
 #include "payments/key_block_tables.h"
-#include "tools/constant_time.h"
+#include "tools/random.h"
 #include "tools/secret_bytes.h"
 
 namespace tobri {
@@ -75,8 +73,8 @@ std::string RefusalOf(const KeyBlockProblem& problem, char version, size_t kbpk_
 }
 
 // The KBPK as typed, or why it cannot be one.
-ReadBytes ReadKbpk(const std::string& text) {
-  ReadBytes kbpk = ReadHex(text, "KBPK");
+ReadSecret ReadKbpk(const std::string& text) {
+  ReadSecret kbpk = ReadSecretHex(text, "KBPK");
   if (kbpk.ok() && kbpk.bytes.empty())
     kbpk.error = "The KBPK is empty; type the key block protection key in hex.";
   return kbpk;
@@ -182,31 +180,29 @@ void KeyBlockPage::ShowHeader(const KeyBlockHeader& header) {
 // Nothing of the block is shown until its MAC has been checked: the engine returns no key and no
 // header for a block that does not authenticate.
 void KeyBlockPage::Unwrap() {
-  ReadBytes kbpk = ReadKbpk(kbpk_.Text());
+  const ReadSecret kbpk = ReadKbpk(kbpk_.Text());
   if (!kbpk.ok()) return Refuse(key_, kbpk.error);
   const std::string typed = block_.Text();
   const std::string_view block = TrimBlanks(typed);
   if (block.empty())
     return Refuse(key_, "The key block is empty; paste the block to unwrap, header first.");
-  UnwrappedKeyBlock unwrapped = UnwrapKeyBlock(block, kbpk.bytes);
-  WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
+  const UnwrappedKeyBlock unwrapped = UnwrapKeyBlock(block, kbpk.bytes);
   if (unwrapped.problem.fault != KeyBlockFault::kNone)
     return Refuse(key_, RefusalOf(unwrapped.problem, block[0], kbpk.bytes.size()));
   std::vector<uint8_t> check = KeyBlockCheckValue(unwrapped.header.algorithm, unwrapped.key);
   key_.SetText(WriteBytesAs(ByteFormat::kHex, unwrapped.key).text);
-  WipeBytes(unwrapped.key.data(), unwrapped.key.size());
   kcv_.SetText(WriteBytesAs(ByteFormat::kHex, check).text);
   ShowHeader(unwrapped.header);
 }
 
 void KeyBlockPage::Wrap() {
-  ReadBytes kbpk = ReadKbpk(kbpk_.Text());
+  const ReadSecret kbpk = ReadKbpk(kbpk_.Text());
   if (!kbpk.ok()) return Refuse(block_, kbpk.error);
   const std::string typed = header_.Text();
   const std::string_view header = TrimBlanks(typed);
   if (header.empty())
     return Refuse(block_, "The header is empty; type one such as D0000P0AE00E0000.");
-  ReadBytes key = ReadHex(key_.Text(), "Key");
+  const ReadSecret key = ReadSecretHex(key_.Text(), "Key");
   if (!key.ok()) return Refuse(block_, key.error);
   if (key.bytes.empty()) return Refuse(block_, "The key is empty; type the key to wrap in hex.");
   // The version and algorithm stand at fixed places; a header too short for them is refused by
@@ -217,16 +213,10 @@ void KeyBlockPage::Wrap() {
       header.size() > algorithm_at
           ? KeyBlockPaddingBytes(header[0], header[algorithm_at], key.bytes.size(), obfuscate)
           : 0;
-  std::vector<uint8_t> padding(padding_bytes);
-  if (!padding.empty() && RAND_bytes(padding.data(), static_cast<int>(padding.size())) != 1) {
-    WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
-    WipeBytes(key.bytes.data(), key.bytes.size());
+  SecretBytes padding(padding_bytes);
+  if (!FillRandom(padding))
     return Refuse(block_, "The system's random source failed; nothing was wrapped.");
-  }
   const WrappedKeyBlock wrapped = WrapKeyBlock(header, key.bytes, kbpk.bytes, padding, obfuscate);
-  WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
-  WipeBytes(key.bytes.data(), key.bytes.size());
-  WipeBytes(padding.data(), padding.size());
   if (wrapped.problem.fault != KeyBlockFault::kNone)
     return Refuse(block_, RefusalOf(wrapped.problem, header[0], kbpk.bytes.size()));
   ClearHeader();

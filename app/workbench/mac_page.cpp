@@ -5,6 +5,7 @@
 #include "app/workbench/lengths.h"
 #include "ciphers/mac.h"
 #include "hash/hmac.h"
+#include "tools/constant_time.h"
 
 namespace tobri {
 
@@ -222,7 +223,7 @@ void MacPage::Verify() {
   mac.resize(shown.count);
   const std::string computed = WriteBytesAs(ByteFormat::kHex, mac).text;
   result_.SetText(computed);
-  const bool match = MacsEqual(mac.data(), expected.bytes.data(), mac.size());
+  const bool match = ConstantTimeEqual(mac, expected.bytes);
   verdict_.SetText(match ? kMatch : kNoMatch);
   if (!match)
     dialogs_.MessageDlg("The MAC does not match: computed " + computed + ", typed " +
