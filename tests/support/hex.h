@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@ using Bytes = std::vector<uint8_t>;
 // last digit.
 Bytes HexToBytes(const std::string& hex);
 
-// Upper-case digits, two a byte, no blanks.
+// Upper-case digits, two a byte, no blanks; a braced list of bytes is taken too.
 using tobri::BytesToHex;
+inline std::string BytesToHex(const Bytes& bytes) {
+  return tobri::BytesToHex(std::span<const uint8_t>(bytes));
+}
 
 }  // namespace tobri::testing
