@@ -180,7 +180,7 @@ void CardPage::Cvv() {
 void CardPage::LuhnDigit() {
   ClearResults({});
   char digit = '0';
-  if (CardValueRefusal refusal = ComputeLuhnDigit(number_.Text(), digit))
+  if (CardValueRefusal refusal = ComputeLuhnDigit(WithoutBlanks(number_.Text()), digit))
     return Refuse(Describe(refusal, "key"));
   check_digit_.SetText(std::string(1, digit));
 }
