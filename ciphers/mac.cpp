@@ -108,13 +108,4 @@ bool Cmac(const BlockCipher& cipher, const CipherSchedule& schedule, const uint8
   return true;
 }
 
-bool MacsEqual(const uint8_t* a, const uint8_t* b, size_t count) {
-  // Every difference is gathered into one byte, read once at the end. The volatile keeps the
-  // compiler from turning the loop into an early exit.
-  volatile uint8_t differences = 0;
-  for (size_t i = 0; i < count; ++i)
-    differences = static_cast<uint8_t>(differences | (a[i] ^ b[i]));
-  return differences == 0;
-}
-
 }  // namespace tobri

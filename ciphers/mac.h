@@ -41,9 +41,4 @@ bool CmacSubkeys(const BlockCipher& cipher, const CipherSchedule& schedule, uint
 bool Cmac(const BlockCipher& cipher, const CipherSchedule& schedule, const uint8_t* data,
           size_t length, uint8_t* mac);
 
-// Whether a[0 .. count) equals b[0 .. count), in a time that depends on count alone: every byte
-// is compared and no branch depends on the bytes, so that a forger learns nothing from how long a
-// wrong MAC takes to refuse.
-bool MacsEqual(const uint8_t* a, const uint8_t* b, size_t count);
-
 }  // namespace tobri

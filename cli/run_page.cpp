@@ -2,7 +2,8 @@
 
 #include "app/form.h"
 #include "cli/input_pieces.h"
-#include "cli/latin1.h"
+#include "cli/line_breaks.h"
+#include "tools/latin1.h"
 
 namespace tobri::cli {
 

@@ -87,12 +87,4 @@ ArpcComputation ComputeArpcMethod2(std::span<const uint8_t> key, std::span<const
   return a;
 }
 
-bool SameCryptogram(std::span<const uint8_t> a, std::span<const uint8_t> b) {
-  if (a.size() != b.size()) return false;
-  uint8_t difference = 0;
-  for (size_t i = 0; i < a.size(); ++i)
-    difference = static_cast<uint8_t>(difference | (a[i] ^ b[i]));
-  return difference == 0;
-}
-
 }  // namespace tobri

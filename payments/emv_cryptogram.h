@@ -48,7 +48,4 @@ ArpcComputation ComputeArpcMethod2(std::span<const uint8_t> key, std::span<const
                                    std::span<const uint8_t> csu,
                                    std::span<const uint8_t> proprietary_data);
 
-// Whether two cryptograms are the same, in a time that depends only on their lengths.
-bool SameCryptogram(std::span<const uint8_t> a, std::span<const uint8_t> b);
-
 }  // namespace tobri

@@ -10,9 +10,9 @@
 
 #include "payments/emv_cryptogram.h"
 #include "payments/emv_tags.h"
-#include "payments/hex_text.h"
 #include "payments/tlv.h"
 #include "tools/constant_time.h"
+#include "tools/hex.h"
 
 namespace tobri {
 namespace {
@@ -171,7 +171,7 @@ CvnRefusal RefuseKey(CryptogramVersion version, EmvProblem problem) {
 // "9F37 (Unpredictable Number)", or the tag alone when the dictionary has no name for it.
 std::string TagAndName(std::span<const uint8_t> tag) {
   const std::string_view name = EmvTagName(tag);
-  return name.empty() ? UpperHex(tag) : UpperHex(tag) + " (" + std::string(name) + ")";
+  return name.empty() ? BytesToHex(tag) : BytesToHex(tag) + " (" + std::string(name) + ")";
 }
 
 std::string IadBytesRead(CryptogramVersion version) {

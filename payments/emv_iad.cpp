@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "payments/hex_text.h"
+#include "tools/hex.h"
 
 namespace tobri {
 namespace {
@@ -136,7 +136,7 @@ class IadLines {
   bool Part(std::string_view name, size_t count, std::span<const uint8_t>* taken = nullptr) {
     if (count == 0 || at_ + count > iad_.size()) return false;
     const std::span<const uint8_t> part = iad_.subspan(at_, count);
-    Line(std::string(name) + " " + UpperHex(part));
+    Line(std::string(name) + " " + BytesToHex(part));
     if (taken != nullptr) *taken = part;
     at_ += count;
     return true;

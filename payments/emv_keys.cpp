@@ -10,6 +10,7 @@
 #include "ciphers/key_check.h"
 #include "ciphers/triple_des.h"
 #include "hash/sha1.h"
+#include "tools/digits.h"
 
 namespace tobri {
 
@@ -27,17 +28,6 @@ EmvProblem CheckMasterKeyInput(std::span<const uint8_t> imk, std::string_view pa
   if (pan.size() > EmvMaxPanDigits) return EmvProblem::kPanTooLong;
   if (psn.size() != 2 || !AllDecimal(psn)) return EmvProblem::kPsnNotTwoDigits;
   return EmvProblem::kNone;
-}
-
-// Decimal digits packed two a byte, the first digit in the high nibble of the first byte; an odd
-// number of digits gets a 0 nibble in front.
-std::vector<uint8_t> PackDigits(std::string_view digits) {
-  std::string even(digits.size() % 2, '0');
-  even += digits;
-  std::vector<uint8_t> packed(even.size() / 2);
-  for (size_t i = 0; i < packed.size(); ++i)
-    packed[i] = static_cast<uint8_t>((even[2 * i] - '0') << 4 | (even[2 * i + 1] - '0'));
-  return packed;
 }
 
 // Option A's Y: the rightmost 16 digits, zeros in front of fewer.
@@ -64,8 +54,7 @@ std::string DecimaliseHash(std::span<const uint8_t> hash) {
 
 // Z_L = TDES(key, left_in), Z_R = TDES(key, right_in), key = Z_L || Z_R with odd parity.
 void DeriveDoubleLengthKey(std::span<const uint8_t> parent, const EmvBlock& left_in,
-                           const EmvBlock& right_in, EmvBlock& z_left, EmvBlock& z_right,
-                           EmvKey& key) {
+                           const EmvBlock& right_in, EmvKey& z_left, EmvKey& z_right, EmvKey& key) {
   TripleDesSchedule schedule;
   TripleDesPrepareKey(parent.data(), parent.size(), schedule);
   TripleDesEncryptBlocks(schedule, left_in.data(), z_left.data(), 1);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "payments/emv_problem.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
@@ -22,7 +23,7 @@ inline constexpr size_t EmvBlockBytes = 8;  // the DES block
 inline constexpr size_t EmvAtcBytes = 2;
 inline constexpr size_t EmvUnpredictableNumberBytes = 4;
 
-using EmvKey = std::array<uint8_t, EmvKeyBytes>;
+using EmvKey = SecretBytes;  // EmvKeyBytes, and its halves EmvBlockBytes each
 using EmvBlock = std::array<uint8_t, EmvBlockBytes>;
 
 enum class MasterKeyOption { kA, kB };
@@ -40,9 +41,9 @@ struct MasterKeyDerivation {
   EmvBlock y{};           // option A: the rightmost 16 digits of pan_and_psn, zeros in front;
                           // option B: the decimalised digits; packed two a byte
   EmvBlock y_inverted{};  // Y XOR FF..FF
-  EmvBlock z_left{};      // TDES(IMK, Y), before parity
-  EmvBlock z_right{};     // TDES(IMK, Y XOR FF..FF), before parity
-  EmvKey master_key{};    // Z_L || Z_R, each byte given odd parity
+  EmvKey z_left = EmvKey(EmvBlockBytes);    // TDES(IMK, Y), before parity
+  EmvKey z_right = EmvKey(EmvBlockBytes);   // TDES(IMK, Y XOR FF..FF), before parity
+  EmvKey master_key = EmvKey(EmvKeyBytes);  // Z_L || Z_R, each byte given odd parity
 };
 
 // issuer_master_key is 16 bytes; pan 8 to 19 decimal digits; psn 2 decimal digits.
@@ -67,11 +68,11 @@ struct SessionKeyInput {
 struct SessionKeyDerivation {
   EmvProblem problem = EmvProblem::kNone;  // when not kNone, nothing below is filled
   EmvBlock r{};
-  EmvBlock f1{};         // R0 R1 F0 R3 .. R7
-  EmvBlock f2{};         // R0 R1 0F R3 .. R7
-  EmvBlock z_left{};     // TDES(MK, F1), before parity
-  EmvBlock z_right{};    // TDES(MK, F2), before parity
-  EmvKey session_key{};  // Z_L || Z_R, each byte given odd parity
+  EmvBlock f1{};                             // R0 R1 F0 R3 .. R7
+  EmvBlock f2{};                             // R0 R1 0F R3 .. R7
+  EmvKey z_left = EmvKey(EmvBlockBytes);     // TDES(MK, F1), before parity
+  EmvKey z_right = EmvKey(EmvBlockBytes);    // TDES(MK, F2), before parity
+  EmvKey session_key = EmvKey(EmvKeyBytes);  // Z_L || Z_R, each byte given odd parity
 };
 
 // icc_master_key is 16 bytes.

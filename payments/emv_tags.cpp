@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/hex.h"
+
 extern const unsigned char kEmvTagsTsv[];
 extern const unsigned long kEmvTagsTsvSize;
 
@@ -40,14 +42,8 @@ const TagNames& Dictionary() {
 }  // namespace
 
 std::string_view EmvTagName(std::span<const uint8_t> tag) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (uint8_t b : tag) {
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 0x0F];
-  }
   const TagNames& names = Dictionary();
-  const auto found = names.find(hex);
+  const auto found = names.find(BytesToHex(tag));
   return found == names.end() ? std::string_view() : std::string_view(found->second);
 }
 

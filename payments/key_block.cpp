@@ -10,6 +10,7 @@
 #include "ciphers/modes.h"
 #include "payments/key_block_binding.h"
 #include "tools/constant_time.h"
+#include "tools/hex.h"
 #include "tools/secret_bytes.h"
 
 namespace tobri {
@@ -20,50 +21,40 @@ constexpr size_t kKeyLengthFieldBytes = 2;
 constexpr size_t kMaxKeyBytes = 0xFFFF / 8;  // the length field counts bits in 16 bits
 
 // hex's length is even and every character a digit (checked by the caller).
-std::vector<uint8_t> HexToBytes(std::string_view hex) {
-  std::vector<uint8_t> bytes(hex.size() / 2);
-  for (size_t i = 0; i < bytes.size(); ++i)
-    bytes[i] = static_cast<uint8_t>(UpperHexDigitValue(hex[2 * i]) << 4 |
-                                    UpperHexDigitValue(hex[2 * i + 1]));
+std::vector<uint8_t> ReadCheckedHex(std::string_view hex) {
+  std::vector<uint8_t> bytes;
+  HexToBytes(hex, bytes);
   return bytes;
-}
-
-void AppendHex(const uint8_t* bytes, size_t count, std::string& text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  for (size_t i = 0; i < count; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
-  }
 }
 
 // The MAC input: the header's characters as bytes, then the key data (encrypted for A and C,
 // clear for B and D).
-std::vector<uint8_t> MacInput(std::string_view header, const std::vector<uint8_t>& key_data) {
-  std::vector<uint8_t> input(header.begin(), header.end());
-  input.insert(input.end(), key_data.begin(), key_data.end());
+SecretBytes MacInput(std::string_view header, const SecretBytes& key_data) {
+  SecretBytes input(header.size() + key_data.size());
+  std::copy(header.begin(), header.end(), input.begin());
+  std::copy(key_data.begin(), key_data.end(),
+            input.begin() + static_cast<std::ptrdiff_t>(header.size()));
   return input;
 }
 
 // Writes the full MAC block (cipher.block_bytes) for the version; the block keeps its leftmost
 // KeyBlockMacBytes.
 void ComputeKeyBlockMac(char version, const BlockCipher& cipher, const KeyBlockBindingKeys& keys,
-                        std::string_view header, const std::vector<uint8_t>& key_data,
-                        uint8_t* mac) {
+                        std::string_view header, const SecretBytes& key_data, uint8_t* mac) {
   CipherSchedule schedule;
   cipher.prepare_key(keys.authentication, keys.key_bytes, schedule);
-  std::vector<uint8_t> input = MacInput(header, key_data);
+  const SecretBytes input = MacInput(header, key_data);
   // Header and key data are whole blocks, so padding method 1 adds nothing.
   if (UsesVariantBinding(version))
     CbcMac(cipher, schedule, Padding::kZeros, input.data(), input.size(), mac);
   else
     Cmac(cipher, schedule, input.data(), input.size(), mac);
-  WipeBytes(input.data(), input.size());
   WipeBytes(&schedule, sizeof schedule);
 }
 
 // CBC under the KBEK, in place.
 void CryptKeyData(const BlockCipher& cipher, const KeyBlockBindingKeys& keys,
-                  CipherDirection direction, const uint8_t* iv, std::vector<uint8_t>& data) {
+                  CipherDirection direction, const uint8_t* iv, SecretBytes& data) {
   CipherSchedule schedule;
   cipher.prepare_key(keys.encryption, keys.key_bytes, schedule);
   CryptWithMode(cipher, schedule, CipherMode::kCbc, direction, iv, data.data(), data.size());
@@ -102,7 +93,7 @@ KeyBlockProblem CheckKeyDataForm(std::string_view block, size_t header_chars, ch
 // the encrypted key data on entry).
 bool AuthenticateAndDecrypt(char version, const BlockCipher& cipher,
                             const KeyBlockBindingKeys& keys, std::string_view header,
-                            const std::vector<uint8_t>& mac, std::vector<uint8_t>& key_data) {
+                            const std::vector<uint8_t>& mac, SecretBytes& key_data) {
   uint8_t computed[MaxCipherBlockBytes];
   if (UsesVariantBinding(version)) {
     ComputeKeyBlockMac(version, cipher, keys, header, key_data, computed);
@@ -118,7 +109,7 @@ bool AuthenticateAndDecrypt(char version, const BlockCipher& cipher,
   CryptKeyData(cipher, keys, kDecrypt, mac.data(), key_data);
   ComputeKeyBlockMac(version, cipher, keys, header, key_data, computed);
   const bool match = ConstantTimeEqual(std::span<const uint8_t>(computed, mac.size()), mac);
-  if (!match) WipeBytes(key_data.data(), key_data.size());
+  if (!match) key_data.clear();
   return match;
 }
 
@@ -161,11 +152,10 @@ UnwrappedKeyBlock UnwrapKeyBlock(std::string_view block, std::span<const uint8_t
   const BlockCipher& cipher = *KeyBlockCipher(h.version);
   const size_t mac_chars = 2 * KeyBlockMacBytes(h.version);
   const std::string_view header = block.substr(0, h.header_chars);
-  std::vector<uint8_t> key_data =
-      HexToBytes(block.substr(h.header_chars, block.size() - h.header_chars - mac_chars));
-  const std::vector<uint8_t> mac = HexToBytes(block.substr(block.size() - mac_chars));
+  SecretBytes key_data =
+      ReadCheckedHex(block.substr(h.header_chars, block.size() - h.header_chars - mac_chars));
+  const std::vector<uint8_t> mac = ReadCheckedHex(block.substr(block.size() - mac_chars));
   const bool authentic = AuthenticateAndDecrypt(h.version, cipher, keys, header, mac, key_data);
-  WipeKeyBlockBindingKeys(keys);
   if (!authentic) {
     result.problem = {KeyBlockFault::kMacMismatch, 0};
     return result;
@@ -174,13 +164,11 @@ UnwrappedKeyBlock UnwrapKeyBlock(std::string_view block, std::span<const uint8_t
   const size_t key_bits = LoadBigEndian16(key_data.data());
   const size_t key_bytes = key_bits / 8;
   if (key_bits == 0 || key_bits % 8 != 0 || key_bytes > key_data.size() - kKeyLengthFieldBytes) {
-    WipeBytes(key_data.data(), key_data.size());
     result.problem = {KeyBlockFault::kImpossibleKeyLength, 0};
     return result;
   }
   const auto key_begin = key_data.begin() + kKeyLengthFieldBytes;
   result.key.assign(key_begin, key_begin + static_cast<std::ptrdiff_t>(key_bytes));
-  WipeBytes(key_data.data(), key_data.size());
   result.header = std::move(parsed.header);
   return result;
 }
@@ -235,7 +223,7 @@ WrappedKeyBlock WrapKeyBlock(std::string_view header, std::span<const uint8_t> k
   const std::string digits = std::to_string(length);
   text.replace(1, 4, std::string(4 - digits.size(), '0') + digits);
 
-  std::vector<uint8_t> key_data(key_data_bytes);
+  SecretBytes key_data(key_data_bytes);
   StoreBigEndian16(static_cast<uint16_t>(key.size() * 8), key_data.data());
   std::copy(key.begin(), key.end(), key_data.begin() + kKeyLengthFieldBytes);
   std::copy_n(random_padding.begin(), padding,
@@ -249,10 +237,9 @@ WrappedKeyBlock WrapKeyBlock(std::string_view header, std::span<const uint8_t> k
     ComputeKeyBlockMac(h.version, cipher, keys, text, key_data, mac);
     CryptKeyData(cipher, keys, kEncrypt, mac, key_data);
   }
-  WipeKeyBlockBindingKeys(keys);
   result.block = std::move(text);
-  AppendHex(key_data.data(), key_data.size(), result.block);
-  AppendHex(mac, mac_bytes, result.block);
+  AppendHex(key_data, result.block);
+  AppendHex({mac, mac_bytes}, result.block);
   return result;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "payments/key_block_header.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
@@ -26,8 +27,8 @@ size_t KeyBlockMacBytes(char version);
 
 struct UnwrappedKeyBlock {
   KeyBlockProblem problem;
-  KeyBlockHeader header;     // filled only once the block has authenticated
-  std::vector<uint8_t> key;  // empty unless problem.fault is kNone
+  KeyBlockHeader header;  // filled only once the block has authenticated
+  SecretBytes key;        // empty unless problem.fault is kNone
 };
 
 // Checks the block's form (its length field against its length, its characters, whole cipher

@@ -13,7 +13,6 @@
 
 #include "ciphers/bytes.h"
 #include "ciphers/mac.h"
-#include "tools/constant_time.h"
 #include "tools/secret_bytes.h"
 
 namespace tobri {
@@ -85,10 +84,6 @@ bool DeriveKeyBlockBindingKeys(char version, std::span<const uint8_t> kbpk,
   DeriveByCmac(*cipher, schedule, kbpk.size(), kAuthenticationUsage, keys.authentication);
   WipeBytes(&schedule, sizeof schedule);
   return true;
-}
-
-void WipeKeyBlockBindingKeys(KeyBlockBindingKeys& keys) {
-  WipeBytes(&keys, sizeof keys);
 }
 
 }  // namespace tobri

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "ciphers/block_cipher.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
@@ -17,6 +18,11 @@ struct KeyBlockBindingKeys {
   uint8_t encryption[MaxCipherKeyBytes];      // KBEK
   uint8_t authentication[MaxCipherKeyBytes];  // KBAK
   size_t key_bytes = 0;                       // each, the KBPK's length
+  // Both keys are overwritten when they go.
+  ~KeyBlockBindingKeys() {
+    WipeBytes(encryption, sizeof encryption);
+    WipeBytes(authentication, sizeof authentication);
+  }
 };
 
 // The cipher of a version's key block: triple DES for A, B and C, AES for D; null for another.
@@ -29,8 +35,5 @@ bool UsesVariantBinding(char version);
 // length the version's cipher does not take (16 or 24 bytes for TDEA, 16, 24 or 32 for AES).
 bool DeriveKeyBlockBindingKeys(char version, std::span<const uint8_t> kbpk,
                                KeyBlockBindingKeys& keys);
-
-// Overwrites the keys, in a way the compiler keeps.
-void WipeKeyBlockBindingKeys(KeyBlockBindingKeys& keys);
 
 }  // namespace tobri

@@ -9,6 +9,7 @@
 #include "ciphers/block_cipher.h"
 #include "ciphers/bytes.h"
 #include "tools/secret_bytes.h"
+#include "tools/hex.h"
 
 namespace tobri {
 namespace {
@@ -22,17 +23,6 @@ using Nibbles = std::array<uint8_t, MaxFieldNibbles>;
 
 bool IsKnownFormat(int format) {
   return format >= 0 && format <= 4;
-}
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-char HexDigit(unsigned nibble) {
-  return "0123456789ABCDEF"[nibble & 0xF];
 }
 
 PinBlockRefusal Refuse(PinBlockFault fault, int format, unsigned value = 0) {
@@ -310,16 +300,16 @@ PinBlockRefusal EncryptPinBlock(const PinBlockInput& input, std::span<const uint
   PinBlockSteps encoded;
   if (auto refusal = EncodePinBlock(input, encoded)) return refusal;
   if (input.format == 4) {
-    std::vector<uint8_t> block = encoded.pin_field;
+    SecretBytes block = encoded.pin_field;
     if (!CryptFormat4PinField(key, kEncrypt, encoded.pan_field, block.data()))
       return RefuseKey(4, key.size());
-    encoded.encrypted_pin_block = std::move(block);
+    encoded.encrypted_pin_block.assign(block.begin(), block.end());
   } else {
-    std::vector<uint8_t> block = encoded.pin_block;
+    SecretBytes block = encoded.pin_block;
     if (!CryptOneBlock(TripleDesCipher, key, kEncrypt, block.data())) {
       return RefuseKey(input.format, key.size());
     }
-    encoded.encrypted_pin_block = std::move(block);
+    encoded.encrypted_pin_block.assign(block.begin(), block.end());
   }
   steps = std::move(encoded);
   return {};
@@ -358,7 +348,7 @@ PinBlockRefusal DecodePinBlock(std::span<const uint8_t> block, std::string_view 
 
 PinBlockRefusal DecryptPinBlock(std::span<const uint8_t> key, std::span<const uint8_t> encrypted,
                                 std::string_view pan, PinBlockSteps& steps) {
-  std::vector<uint8_t> block(encrypted.begin(), encrypted.end());
+  SecretBytes block(encrypted.begin(), encrypted.end());
   std::vector<uint8_t> pan_field;
   if (block.size() == PinBlockBytes) {
     if (!CryptOneBlock(TripleDesCipher, key, kDecrypt, block.data())) {

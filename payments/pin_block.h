@@ -4,7 +4,7 @@
 // Every step is given back (PIN field, PAN field, clear block, enciphered block) so that a page can
 // show what an HSM log shows. Digits travel as text: PIN and PAN as decimal characters, fill as
 // hex characters (either case), one nibble each. Random fill is a parameter: the caller draws the
-// bytes (RAND_bytes) and turns them into fill digits with FillFromRandomBytes.
+// bytes (FillRandom) and turns them into fill digits with FillFromRandomBytes.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,7 @@
 
 #include "ciphers/cipher_direction.h"
 #include "payments/pin_block_refusal.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
@@ -42,9 +43,9 @@ struct PinBlockInput {
 struct PinBlockSteps {
   int format = -1;
   std::string pin;
-  std::vector<uint8_t> pin_field;
+  SecretBytes pin_field;
   std::vector<uint8_t> pan_field;
-  std::vector<uint8_t> pin_block;
+  SecretBytes pin_block;  // clear
   std::vector<uint8_t> encrypted_pin_block;
 };
 

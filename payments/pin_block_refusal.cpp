@@ -4,6 +4,7 @@
 #include <string>
 
 #include "payments/refusal_words.h"
+#include "tools/hex.h"
 
 namespace tobri {
 namespace {
@@ -14,8 +15,7 @@ std::string Number(size_t n) {
 
 // A nibble as its hex digit, with its decimal value when that differs: "7", "D (13)".
 std::string Nibble(unsigned value) {
-  static const char* const hex = "0123456789ABCDEF";
-  std::string text(1, hex[value & 0xF]);
+  std::string text(1, HexDigit(value));
   if (value > 9) text += " (" + Number(value) + ")";
   return text;
 }

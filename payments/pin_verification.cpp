@@ -7,6 +7,8 @@
 #include "ciphers/block_cipher.h"
 #include "payments/decimalise.h"
 #include "payments/pin_block.h"
+#include "tools/digits.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 namespace {
@@ -24,13 +26,6 @@ CardValueRefusal EncipherUnderKey(std::span<const uint8_t> key, const uint8_t in
   out.assign(8, 0);
   TripleDesCipher.encrypt(schedule, in, out.data(), 1);
   return {};
-}
-
-// Sixteen decimal characters packed as 8 bytes.
-void PackDigits(std::string_view digits, uint8_t out[8]) {
-  for (size_t i = 0; i < 8; ++i) {
-    out[i] = static_cast<uint8_t>((digits[2 * i] - '0') << 4 | (digits[2 * i + 1] - '0'));
-  }
 }
 
 // The natural PIN of `digits` digits, from the checked table and validation data.
@@ -90,9 +85,8 @@ CardValueRefusal ComputeVisaPvv(std::span<const uint8_t> pvk, std::string_view p
   result.tsp = std::string(pan.substr(pan.size() - 1 - TspPanDigits, TspPanDigits));
   result.tsp += pvki;
   result.tsp += pin.substr(0, PvvDigits);
-  uint8_t tsp[8];
-  PackDigits(result.tsp, tsp);
-  if (auto refusal = EncipherUnderKey(pvk, tsp, result.enciphered)) return refusal;
+  const SecretBytes tsp = PackDigits(result.tsp);  // holds PIN digits
+  if (auto refusal = EncipherUnderKey(pvk, tsp.data(), result.enciphered)) return refusal;
   result.pvv = DecimaliseDigitsFirst(result.enciphered, PvvDigits);
   steps = std::move(result);
   return {};

@@ -1,5 +1,7 @@
 #include "payments/refusal_words.h"
 
+#include "tools/hex.h"
+
 namespace tobri {
 
 std::string CountGiven(size_t n) {
@@ -9,8 +11,7 @@ std::string CountGiven(size_t n) {
 
 std::string CharacterAsTyped(unsigned code) {
   if (code >= 0x20 && code < 0x7F) return std::string("'") + static_cast<char>(code) + "'";
-  static const char* const hex = "0123456789ABCDEF";
-  return std::string("byte ") + hex[(code >> 4) & 0xF] + hex[code & 0xF];
+  return std::string("byte ") + HexDigit(code >> 4) + HexDigit(code);
 }
 
 }  // namespace tobri

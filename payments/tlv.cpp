@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "payments/emv_tags.h"
+#include "tools/hex.h"
 
 namespace tobri {
 
@@ -25,17 +26,6 @@ bool TagHasMoreBytes(uint8_t first_tag_byte) {
 }
 bool TagByteContinues(uint8_t byte) {
   return (byte & 0x80) != 0;
-}
-
-std::string Hex(std::span<const uint8_t> bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(2 * bytes.size());
-  for (uint8_t b : bytes) {
-    text += kDigits[b >> 4];
-    text += kDigits[b & 0x0F];
-  }
-  return text;
 }
 
 // The decoding of one data value; the failure, once set, stops every level.
@@ -70,7 +60,7 @@ bool Decoder::Fail(TlvProblem problem, size_t offset, std::string message) {
 
 // Where the bytes ran out: the data itself, or the value of the enclosing object.
 std::string Decoder::Container(const TlvNode* parent, size_t end) const {
-  const std::string where = parent ? "the value of " + Hex(parent->tag) + " (at offset " +
+  const std::string where = parent ? "the value of " + BytesToHex(parent->tag) + " (at offset " +
                                          std::to_string(parent->offset) + ")"
                                    : "the data";
   return where + " ends at offset " + std::to_string(end);
@@ -94,7 +84,8 @@ bool Decoder::ReadTag(size_t& pos, size_t end, const TlvNode* parent, TlvNode& n
 
 // B2: below 80 the byte is the length; 81 to 84 say that one to four bytes of length follow.
 bool Decoder::ReadLength(size_t& pos, size_t end, const TlvNode* parent, TlvNode& node) {
-  const std::string of = "The length of " + Hex(node.tag) + " at offset " + std::to_string(pos);
+  const std::string of =
+      "The length of " + BytesToHex(node.tag) + " at offset " + std::to_string(pos);
   if (pos >= end)
     return Fail(TlvProblem::kLengthCut, pos, of + " is missing: " + Container(parent, end) + ".");
   const uint8_t first = data_[pos];
@@ -106,7 +97,7 @@ bool Decoder::ReadLength(size_t& pos, size_t end, const TlvNode* parent, TlvNode
                 of + " is 80, the indefinite form, which EMV does not use.");
   } else if (size_t{first & 0x7Fu} > TlvMaxLengthBytes) {
     return Fail(TlvProblem::kLengthTooLong, pos,
-                of + " starts with " + Hex(data_.subspan(pos, 1)) +
+                of + " starts with " + BytesToHex(data_.subspan(pos, 1)) +
                     ": only the 81 to 84 long forms (up to 4 bytes of length) are read.");
   } else {
     node.length_bytes = 1 + size_t{first & 0x7Fu};
@@ -130,7 +121,7 @@ bool Decoder::DecodeObject(size_t& pos, size_t end, int depth, const TlvNode* pa
   node.value_offset = pos;
   if (node.length > end - pos)
     return Fail(TlvProblem::kValueCut, pos,
-                "The value of " + Hex(node.tag) + " at offset " + std::to_string(pos) +
+                "The value of " + BytesToHex(node.tag) + " at offset " + std::to_string(pos) +
                     " is cut short: its length is " + std::to_string(node.length) + ", but " +
                     Container(parent, end) + ".");
   node.value = data_.subspan(pos, node.length);
@@ -196,8 +187,8 @@ void RenderList(const TlvList& list, size_t level, std::string& text) {
   for (const TlvNode& node : list.objects) {
     if (!text.empty()) text += '\n';
     text.append(2 * level, ' ');
-    text += Hex(node.tag) + " (" + std::to_string(node.length) + ")";
-    if (!node.constructed && !node.value.empty()) text += " " + Hex(node.value);
+    text += BytesToHex(node.tag) + " (" + std::to_string(node.length) + ")";
+    if (!node.constructed && !node.value.empty()) text += " " + BytesToHex(node.value);
     const std::string_view name = EmvTagName(node.tag);
     if (!name.empty()) {
       text += "  ";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace tobri {
@@ -21,6 +22,8 @@ class SecretBytes {
   explicit SecretBytes(size_t count) : bytes_(count) {}
   SecretBytes(std::span<const uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
   SecretBytes(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  // Takes over the vector's buffer, which is then wiped with this one.
+  SecretBytes(std::vector<uint8_t>&& bytes) noexcept : bytes_(std::move(bytes)) {}
   SecretBytes(std::initializer_list<uint8_t> bytes) : bytes_(bytes) {}
   template <class It>
   SecretBytes(It first, It last) : bytes_(first, last) {}
@@ -73,8 +76,7 @@ class SecretBytes {
   auto end() { return bytes_.end(); }
   auto begin() const { return bytes_.begin(); }
   auto end() const { return bytes_.end(); }
-  operator std::span<const uint8_t>() const { return bytes_; }
-  operator std::span<uint8_t>() { return bytes_; }
+  // A span of either constness is made from the buffer as from any contiguous range.
   std::span<const uint8_t> span() const { return bytes_; }
 
   friend bool operator==(const SecretBytes& a, const SecretBytes& b);

@@ -1,33 +1,11 @@
 #include "app/hextext/hextext.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/sysutils.h"
 
 namespace tobri {
-
-namespace {
-
-// The value of each character as a hexadecimal digit, or -1: a page cleans and converts up to
-// 65,520 digits a click, one look-up each.
-constexpr std::array<int8_t, 256> HexDigitValues = [] {
-  std::array<int8_t, 256> values{};
-  for (int c = 0; c < 256; ++c) {
-    values[c] = c >= '0' && c <= '9'   ? static_cast<int8_t>(c - '0')
-                : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
-                : c >= 'a' && c <= 'f' ? static_cast<int8_t>(c - 'a' + 10)
-                                       : int8_t{-1};
-  }
-  return values;
-}();
-
-int HexDigitValue(char c) {
-  return HexDigitValues[static_cast<unsigned char>(c)];
-}
-
-}  // namespace
 
 std::string KeepHexDigits(const std::string& text) {
   std::string cleaned(text.size(), '\0');
@@ -46,13 +24,6 @@ std::string WordsToHex(const uint32_t words[2]) {
 
 void WordsToBytes(const uint32_t words[2], uint8_t bytes[8]) {
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(words[i / 4] >> (24 - 8 * (i % 4)));
-}
-
-std::string BytesToHex(const uint8_t* bytes, size_t count) {
-  std::string text;
-  text.reserve(2 * count);
-  for (size_t i = 0; i < count; ++i) text += vcl::IntToHex(bytes[i], 2);
-  return text;
 }
 
 uint32_t HexGroupValue(const std::string& text, size_t start, size_t digits) {

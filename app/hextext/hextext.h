@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/hex.h"  // BytesToHex, HexDigitValue
+
 namespace tobri {
 
 // The cleaned text: every character that is not a hexadecimal digit is dropped.
@@ -18,9 +20,6 @@ std::string WordsToHex(const uint32_t words[2]);
 
 // Two 32-bit words as 8 bytes, most significant byte first.
 void WordsToBytes(const uint32_t words[2], uint8_t bytes[8]);
-
-// Each byte as exactly two upper-case digits, no separators.
-std::string BytesToHex(const uint8_t* bytes, size_t count);
 
 // The value of a group of hexadecimal digits, read as the platform reads "$" + group: up to
 // 8 digits, kept as their 32-bit pattern. The group must hold only hexadecimal digits.

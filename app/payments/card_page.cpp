@@ -9,6 +9,7 @@
 #include "payments/card_verification.h"
 #include "payments/luhn.h"
 #include "payments/pin_verification.h"
+#include "tools/digits.h"
 
 namespace tobri {
 
@@ -130,11 +131,12 @@ PageDescription CardPageDescription() {
 }
 
 PressOutcome CardPage::Pvv() {
-  const ReadBytes pvk = ReadHex(pvk_.Text(), "PVK");
+  const ReadSecret pvk = ReadSecretHex(pvk_.Text(), "PVK");
   if (!pvk.ok()) return Refuse(pvk.error);
   PvvSteps steps;
   if (CardValueRefusal refusal =
-          ComputeVisaPvv(pvk.bytes, pvki_.Text(), pin_.Text(), pan_.Text(), steps))
+          ComputeVisaPvv(pvk.bytes, WithoutBlanks(pvki_.Text()), WithoutBlanks(pin_.Text()),
+                         WithoutBlanks(pan_.Text()), steps))
     return Refuse(Describe(refusal, "PVK"));
   pvv_.SetText(steps.pvv);
   return Done();
@@ -142,15 +144,16 @@ PressOutcome CardPage::Pvv() {
 
 PressOutcome CardPage::Ibm3624(bool pin_from_offset) {
   vcl::TEdit& result = pin_from_offset ? pin_ : offset_;
-  const ReadBytes pvk = ReadHex(pvk_.Text(), "PVK");
+  const ReadSecret pvk = ReadSecretHex(pvk_.Text(), "PVK");
   if (!pvk.ok()) return Refuse(pvk.error);
   const ReadBytes data = ReadHex(validation_data_.Text(), "Validation data");
   if (!data.ok()) return Refuse(data.error);
   Ibm3624Steps steps;
   const CardValueRefusal refusal =
-      pin_from_offset
-          ? ComputeIbm3624Pin(pvk.bytes, table_.Text(), data.bytes, offset_.Text(), steps)
-          : ComputeIbm3624Offset(pvk.bytes, table_.Text(), data.bytes, pin_.Text(), steps);
+      pin_from_offset ? ComputeIbm3624Pin(pvk.bytes, WithoutBlanks(table_.Text()), data.bytes,
+                                          WithoutBlanks(offset_.Text()), steps)
+                      : ComputeIbm3624Offset(pvk.bytes, WithoutBlanks(table_.Text()), data.bytes,
+                                             WithoutBlanks(pin_.Text()), steps);
   if (refusal) return Refuse(Describe(refusal, "PVK"));
   result.SetText(pin_from_offset ? steps.pin : steps.offset);
   natural_pin_.SetText(steps.natural_pin);
@@ -159,12 +162,13 @@ PressOutcome CardPage::Ibm3624(bool pin_from_offset) {
 
 PressOutcome CardPage::Cvv() {
   const CvvKind kind = kKinds.Selected(kind_).kind;
-  const ReadBytes cvk = ReadHex(cvk_.Text(), "CVK");
+  const ReadSecret cvk = ReadSecretHex(cvk_.Text(), "CVK");
   if (!cvk.ok()) return Refuse(cvk.error);
-  const std::string service_code = service_code_.Text();
+  const std::string service_code = WithoutBlanks(service_code_.Text());
   CvvSteps steps;
-  if (CardValueRefusal refusal = ComputeCvv(cvk.bytes, pan_.Text(), expiry_.Text(),
-                                            CvvServiceCode(kind, service_code), steps))
+  if (CardValueRefusal refusal =
+          ComputeCvv(cvk.bytes, WithoutBlanks(pan_.Text()), WithoutBlanks(expiry_.Text()),
+                     CvvServiceCode(kind, service_code), steps))
     return Refuse(Describe(refusal, "CVK"));
   cvv_.SetText(steps.cvv);
   return Done();
@@ -172,14 +176,14 @@ PressOutcome CardPage::Cvv() {
 
 PressOutcome CardPage::LuhnDigit() {
   char digit = '0';
-  if (CardValueRefusal refusal = ComputeLuhnDigit(number_.Text(), digit))
+  if (CardValueRefusal refusal = ComputeLuhnDigit(WithoutBlanks(number_.Text()), digit))
     return Refuse(Describe(refusal, "key"));
   check_digit_.SetText(std::string(1, digit));
   return Done();
 }
 
 PressOutcome CardPage::LuhnCheck() {
-  const std::string number = number_.Text();
+  const std::string number = WithoutBlanks(number_.Text());
   bool valid = false;
   char expected = '0';
   if (CardValueRefusal refusal = CheckLuhnDigit(number, valid, expected))

@@ -9,6 +9,9 @@
 #include "payments/emv_keys.h"
 #include "payments/emv_problem.h"
 #include "tools/constant_time.h"
+#include "tools/digits.h"
+#include "tools/hex.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
@@ -74,10 +77,6 @@ constexpr ArpcMethodItem kArpcMethodTable[] = {
 };
 constexpr ChoiceRows<ArpcMethodItem> kArpcMethods{kArpcMethodTable};
 
-std::string Hex(std::span<const uint8_t> bytes) {
-  return WriteBytesAs(ByteFormat::kHex, std::vector<uint8_t>(bytes.begin(), bytes.end())).text;
-}
-
 // The engine's sentence for a field of the wrong length, and what the field holds.
 std::string WrongLength(EmvProblem problem, size_t bytes) {
   return std::string(DescribeEmvProblem(problem)) +
@@ -91,19 +90,11 @@ std::string Holds(const std::string& text) {
   return "It is '" + text + "'.";
 }
 
-// Digits as people write them: blanks between groups are dropped.
-std::string WithoutBlanks(const std::string& text) {
-  std::string digits;
-  for (char c : text)
-    if (c != ' ' && c != '\t') digits += c;
-  return digits;
-}
-
 // The engine's refusal of the PAN or PSN, with what was typed.
 std::string AccountRefusal(EmvProblem problem, const std::string& pan_text, const std::string& pan,
                            const std::string& psn) {
   if (problem == EmvProblem::kPanNotDecimal) {
-    const size_t pos = pan_text.find_first_not_of("0123456789 \t");
+    const size_t pos = FindNonDigit(pan_text);
     return NotAMessage("PAN", pan_text, pos, "a decimal digit");
   }
   if (problem == EmvProblem::kPanTooShort || problem == EmvProblem::kPanTooLong)
@@ -122,9 +113,9 @@ bool EmvPage::HasText(const ChainField& field) {
 struct EmvPage::Chain {
   std::string option_used;
   std::string diversification_data;
-  std::vector<uint8_t> master_key;
+  SecretBytes master_key;
   bool master_key_derived = false;
-  std::vector<uint8_t> session_key;
+  SecretBytes session_key;
   bool session_key_derived = false;
   std::string padded;
   std::vector<uint8_t> arqc;
@@ -246,7 +237,7 @@ PageDescription EmvPageDescription() {
 }
 
 std::string EmvPage::DeriveMasterKey(Chain& chain) const {
-  const ReadBytes imk = ReadHex(imk_.Text(), "Issuer master key");
+  const ReadSecret imk = ReadSecretHex(imk_.Text(), "Issuer master key");
   if (!imk.ok()) return imk.error;
   const std::string pan = WithoutBlanks(pan_.Text()), psn = WithoutBlanks(psn_.Text());
   const MasterKeyOption asked = kOptions.Selected(option_).option;
@@ -261,7 +252,7 @@ std::string EmvPage::DeriveMasterKey(Chain& chain) const {
         "A: option B is for PANs over 16 digits, this one has " + std::to_string(pan.size());
   else
     chain.option_used = "A";
-  chain.master_key.assign(d.master_key.begin(), d.master_key.end());
+  chain.master_key = d.master_key;
   chain.master_key_derived = true;
   return "";
 }
@@ -276,11 +267,11 @@ std::string EmvPage::FindMasterKey(Chain& chain) const {
              "derived from.";
     return DeriveMasterKey(chain);
   }
-  const ReadBytes key = ReadHex(master_key_.edit.Text(), "ICC master key");
+  ReadSecret key = ReadSecretHex(master_key_.edit.Text(), "ICC master key");
   if (!key.ok()) return key.error;
   if (key.bytes.size() != EmvKeyBytes)
     return WrongLength(EmvProblem::kIccMasterKeyLength, key.bytes.size());
-  chain.master_key = key.bytes;
+  chain.master_key = std::move(key.bytes);
   // Typed beside the issuer master key, it must be the one that key gives this card.
   if (imk_.Text().empty()) return "";
   Chain from_imk;
@@ -319,8 +310,8 @@ std::string EmvPage::DeriveSessionKey(Chain& chain) const {
   if (d.problem == EmvProblem::kAtcLength) given = atc.bytes.size();
   if (d.problem == EmvProblem::kUnpredictableNumberLength) given = un.bytes.size();
   if (d.problem != EmvProblem::kNone) return WrongLength(d.problem, given);
-  chain.diversification_data = Hex(d.r);
-  chain.session_key.assign(d.session_key.begin(), d.session_key.end());
+  chain.diversification_data = BytesToHex(d.r);
+  chain.session_key = d.session_key;
   chain.session_key_derived = true;
   return "";
 }
@@ -335,11 +326,11 @@ std::string EmvPage::FindSessionKey(Chain& chain) const {
              "sequence number) and the ATC or R it is derived from.";
     return DeriveSessionKey(chain);
   }
-  const ReadBytes key = ReadHex(session_key_.edit.Text(), "Session key");
+  ReadSecret key = ReadSecretHex(session_key_.edit.Text(), "Session key");
   if (!key.ok()) return key.error;
   if (key.bytes.size() != EmvKeyBytes)
     return WrongLength(EmvProblem::kSessionKeyLength, key.bytes.size());
-  chain.session_key = key.bytes;
+  chain.session_key = std::move(key.bytes);
   // Typed beside a master key and the ATC or R, it must be the one they give.
   const bool diversifier_given = !atc_.Text().empty() || !diversification_.Text().empty();
   if (nothing_to_derive_from || !diversifier_given) return "";
@@ -388,7 +379,7 @@ PressOutcome EmvPage::Arqc() {
   const CryptogramComputation c =
       ComputeApplicationCryptogram(chain.session_key, padding, data.bytes);
   if (c.problem != EmvProblem::kNone) return Refuse(chain, DescribeEmvProblem(c.problem));
-  chain.padded = Hex(c.padded_data);
+  chain.padded = BytesToHex(c.padded_data);
   chain.arqc.assign(c.cryptogram.begin(), c.cryptogram.end());
   chain.arqc_derived = true;
   Show(chain);
@@ -398,7 +389,7 @@ PressOutcome EmvPage::Arqc() {
 PressOutcome EmvPage::Arpc() {
   Chain chain;
   chain.reads_session_key_and_arqc = true;
-  const ReadBytes key = ReadHex(session_key_.edit.Text(), "Session key");
+  const ReadSecret key = ReadSecretHex(session_key_.edit.Text(), "Session key");
   if (!key.ok()) return Refuse(chain, key.error);
   const ReadBytes arqc = ReadHex(arqc_.edit.Text(), "ARQC");
   if (!arqc.ok()) return Refuse(chain, arqc.error);
@@ -428,8 +419,8 @@ PressOutcome EmvPage::Arpc() {
     default:
       return Refuse(chain, DescribeEmvProblem(a.problem));
   }
-  chain.padded = Hex(a.input);
-  chain.arpc = Hex(a.arpc);
+  chain.padded = BytesToHex(a.input);
+  chain.arpc = BytesToHex(a.arpc);
   Show(chain);
   return Done();
 }
@@ -447,16 +438,16 @@ void EmvPage::Show(const Chain& chain) {
   option_used_.SetText(chain.option_used);
   diversification_data_.SetText(chain.diversification_data);
   if (chain.master_key_derived)
-    master_key_.WriteDerived(Hex(chain.master_key));
+    master_key_.WriteDerived(BytesToHex(chain.master_key));
   else if (chain.master_key.empty())  // a key this press read as it stood stays
     master_key_.ClearIfDerived();
   if (chain.session_key_derived)
-    session_key_.WriteDerived(Hex(chain.session_key));
+    session_key_.WriteDerived(BytesToHex(chain.session_key));
   else if (!chain.reads_session_key_and_arqc && chain.session_key.empty())
     session_key_.ClearIfDerived();
   padded_.SetText(chain.padded);
   if (chain.arqc_derived)
-    arqc_.WriteDerived(Hex(chain.arqc));
+    arqc_.WriteDerived(BytesToHex(chain.arqc));
   else if (!chain.reads_session_key_and_arqc)
     arqc_.ClearIfDerived();
   arpc_.SetText(chain.arpc);

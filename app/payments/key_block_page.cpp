@@ -1,7 +1,5 @@
 #include "app/payments/key_block_page.h"
 
-#include <openssl/rand.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +11,7 @@
 #include "payments/key_block.h"
 #include "payments/key_block_header.h"
 #include "payments/key_block_tables.h"
-#include "tools/constant_time.h"
+#include "tools/random.h"
 #include "tools/secret_bytes.h"
 
 namespace tobri {
@@ -77,8 +75,8 @@ std::string RefusalOf(const KeyBlockProblem& problem, char version, size_t kbpk_
 }
 
 // The KBPK as typed, or why it cannot be one.
-ReadBytes ReadKbpk(const std::string& text) {
-  ReadBytes kbpk = ReadHex(text, "KBPK");
+ReadSecret ReadKbpk(const std::string& text) {
+  ReadSecret kbpk = ReadSecretHex(text, "KBPK");
   if (kbpk.ok() && kbpk.bytes.empty())
     kbpk.error = "The KBPK is empty; type the key block protection key in hex.";
   return kbpk;
@@ -181,19 +179,17 @@ void KeyBlockPage::ShowHeader(const KeyBlockHeader& header) {
 // header for a block that does not authenticate.
 PressOutcome KeyBlockPage::Unwrap() {
   last_press_ = {};
-  ReadBytes kbpk = ReadKbpk(kbpk_.Text());
+  const ReadSecret kbpk = ReadKbpk(kbpk_.Text());
   if (!kbpk.ok()) return Refuse(kbpk.error);
   const std::string typed = block_.Text();
   const std::string_view block = TrimBlanks(typed);
   if (block.empty())
     return Refuse("The key block is empty; paste the block to unwrap, header first.");
-  UnwrappedKeyBlock unwrapped = UnwrapKeyBlock(block, kbpk.bytes);
-  WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
+  const UnwrappedKeyBlock unwrapped = UnwrapKeyBlock(block, kbpk.bytes);
   if (unwrapped.problem.fault != KeyBlockFault::kNone)
     return Refuse(RefusalOf(unwrapped.problem, block[0], kbpk.bytes.size()));
   std::vector<uint8_t> check = KeyBlockCheckValue(unwrapped.header.algorithm, unwrapped.key);
   key_.SetText(WriteBytesAs(ByteFormat::kHex, unwrapped.key).text);
-  WipeBytes(unwrapped.key.data(), unwrapped.key.size());
   kcv_.SetText(WriteBytesAs(ByteFormat::kHex, check).text);
   ShowHeader(unwrapped.header);
   return Done();
@@ -201,12 +197,12 @@ PressOutcome KeyBlockPage::Unwrap() {
 
 PressOutcome KeyBlockPage::Wrap() {
   last_press_ = {};
-  ReadBytes kbpk = ReadKbpk(kbpk_.Text());
+  const ReadSecret kbpk = ReadKbpk(kbpk_.Text());
   if (!kbpk.ok()) return Refuse(kbpk.error);
   const std::string typed = header_.Text();
   const std::string_view header = TrimBlanks(typed);
   if (header.empty()) return Refuse("The header is empty; type one such as D0000P0AE00E0000.");
-  ReadBytes key = ReadHex(key_.Text(), "Key");
+  const ReadSecret key = ReadSecretHex(key_.Text(), "Key");
   if (!key.ok()) return Refuse(key.error);
   if (key.bytes.empty()) return Refuse("The key is empty; type the key to wrap in hex.");
   // The version and algorithm stand at fixed places; a header too short for them is refused by
@@ -218,7 +214,7 @@ PressOutcome KeyBlockPage::Wrap() {
       versioned ? KeyBlockPaddingBytes(header[0], header[algorithm_at], key.bytes.size(), obfuscate)
                 : 0;
   // The padding typed (to give a block again, or a published one), else drawn at random.
-  ReadBytes padding = ReadHex(padding_.Text(), "Padding");
+  ReadSecret padding = ReadSecretHex(padding_.Text(), "Padding");
   const bool draw = padding.ok() && padding.bytes.empty();
   std::string refusal = padding.error;
   if (!draw && refusal.empty() && versioned && padding.bytes.size() != padding_bytes)
@@ -228,17 +224,13 @@ PressOutcome KeyBlockPage::Wrap() {
               ". Leave the padding empty to draw it at random.";
   if (draw) {
     padding.bytes.resize(padding_bytes);
-    if (!padding.bytes.empty() &&
-        RAND_bytes(padding.bytes.data(), static_cast<int>(padding.bytes.size())) != 1)
+    if (!FillRandom(padding.bytes))
       refusal = "The system's random source failed; nothing was wrapped.";
   }
   const WrappedKeyBlock wrapped =
       refusal.empty() ? WrapKeyBlock(header, key.bytes, kbpk.bytes, padding.bytes, obfuscate)
                       : WrappedKeyBlock{};
   const std::string drawn = draw ? WriteBytesAs(ByteFormat::kHex, padding.bytes).text : "";
-  WipeBytes(kbpk.bytes.data(), kbpk.bytes.size());
-  WipeBytes(key.bytes.data(), key.bytes.size());
-  WipeBytes(padding.bytes.data(), padding.bytes.size());
   if (!refusal.empty()) return Refuse(refusal);
   if (wrapped.problem.fault != KeyBlockFault::kNone)
     return Refuse(RefusalOf(wrapped.problem, header[0], kbpk.bytes.size()));

@@ -1,8 +1,5 @@
 #include "app/payments/pin_page.h"
 
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
-
 #include <string>
 #include <vector>
 
@@ -10,6 +7,10 @@
 #include "app/payments/pin_page.form.h"
 #include "app/workbench/byte_text.h"
 #include "payments/pin_block.h"
+#include "tools/digits.h"
+#include "tools/hex.h"
+#include "tools/random.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
@@ -34,10 +35,6 @@ constexpr FormatItem kFormatTable[] = {
     {"ISO 0", "0", 0}, {"ISO 1", "1", 1}, {"ISO 2", "2", 2}, {"ISO 3", "3", 3}, {"ISO 4", "4", 4},
 };
 constexpr ChoiceRows<FormatItem> kFormats{kFormatTable};
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
-  return WriteBytesAs(ByteFormat::kHex, bytes).text;
-}
 
 // What the key is, for the label beside it: "16 bytes: 3DES two-key".
 std::string KeyKind(int format, size_t bytes) {
@@ -124,14 +121,12 @@ int PinPage::ChosenFormat() const {
 }
 
 std::string PinPage::FillOrRandom(int format, const std::string& pin, std::string& fill) const {
-  fill = fill_.Text();
+  fill = WithoutBlanks(fill_.Text());
   if (!fill.empty()) return "";
-  std::vector<uint8_t> random(PinBlockRandomBytes(format, pin.size()));
+  SecretBytes random(PinBlockRandomBytes(format, pin.size()));
   if (random.empty()) return "";
-  if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1)
-    return "The system's random source gave no fill; type the fill instead.";
+  if (!FillRandom(random)) return "The system's random source gave no fill; type the fill instead.";
   fill = FillFromRandomBytes(format, random);
-  OPENSSL_cleanse(random.data(), random.size());
   return "";
 }
 
@@ -145,24 +140,24 @@ PressOutcome PinPage::Encode() {
     return Refuse(
         "Encode makes the clear blocks of formats 0 to 3; a format 4 block is only made "
         "enciphered: press Encrypt.");
-  const std::string pin = pin_.Text(), pan = pan_.Text();
+  const std::string pin = WithoutBlanks(pin_.Text()), pan = WithoutBlanks(pan_.Text());
   std::string fill;
   if (std::string error = FillOrRandom(format, pin, fill); !error.empty()) return Refuse(error);
   PinBlockSteps steps;
   if (PinBlockRefusal refusal = EncodePinBlock({format, pin, pan, fill}, steps))
     return Refuse(DescribePinBlockRefusal(refusal));
-  pin_field_.SetText(Hex(steps.pin_field));
-  pan_field_.SetText(Hex(steps.pan_field));
-  pin_block_.SetText(Hex(steps.pin_block));
+  pin_field_.SetText(BytesToHex(steps.pin_field));
+  pan_field_.SetText(BytesToHex(steps.pan_field));
+  pin_block_.SetText(BytesToHex(steps.pin_block));
   NoteDraw(fill);
   return Done();
 }
 
 PressOutcome PinPage::Decode() {
-  const ReadBytes block = ReadHex(pin_block_.Text(), "PIN block");
+  const ReadSecret block = ReadSecretHex(pin_block_.Text(), "PIN block");
   if (!block.ok()) return Refuse(block.error);
   PinBlockSteps steps;
-  if (PinBlockRefusal refusal = DecodePinBlock(block.bytes, pan_.Text(), steps))
+  if (PinBlockRefusal refusal = DecodePinBlock(block.bytes, WithoutBlanks(pan_.Text()), steps))
     return Refuse(DescribePinBlockRefusal(refusal));
   format_.SetText(kFormatTable[steps.format].item);
   pin_.SetText(steps.pin);
@@ -171,35 +166,36 @@ PressOutcome PinPage::Decode() {
 
 PressOutcome PinPage::Encrypt() {
   const int format = ChosenFormat();
-  const ReadBytes key = ReadHex(key_.Text(), "Key");
+  const ReadSecret key = ReadSecretHex(key_.Text(), "Key");
   if (!key.ok()) return Refuse(key.error);
-  const std::string pin = pin_.Text(), pan = pan_.Text();
+  const std::string pin = WithoutBlanks(pin_.Text()), pan = WithoutBlanks(pan_.Text());
   std::string fill;
   if (std::string error = FillOrRandom(format, pin, fill); !error.empty()) return Refuse(error);
   PinBlockSteps steps;
   if (PinBlockRefusal refusal = EncryptPinBlock({format, pin, pan, fill}, key.bytes, steps))
     return Refuse(DescribePinBlockRefusal(refusal));
   key_kind_.SetCaption(KeyKind(format, key.bytes.size()));
-  pin_field_.SetText(Hex(steps.pin_field));
-  pan_field_.SetText(Hex(steps.pan_field));
-  pin_block_.SetText(Hex(steps.pin_block));
-  encrypted_.SetText(Hex(steps.encrypted_pin_block));
+  pin_field_.SetText(BytesToHex(steps.pin_field));
+  pan_field_.SetText(BytesToHex(steps.pan_field));
+  pin_block_.SetText(BytesToHex(steps.pin_block));
+  encrypted_.SetText(BytesToHex(steps.encrypted_pin_block));
   NoteDraw(fill);
   return Done();
 }
 
 PressOutcome PinPage::Decrypt() {
-  const ReadBytes key = ReadHex(key_.Text(), "Key");
+  const ReadSecret key = ReadSecretHex(key_.Text(), "Key");
   if (!key.ok()) return Refuse(key.error);
   const ReadBytes encrypted = ReadHex(encrypted_.Text(), "Encrypted PIN block");
   if (!encrypted.ok()) return Refuse(encrypted.error);
   PinBlockSteps steps;
-  if (PinBlockRefusal refusal = DecryptPinBlock(key.bytes, encrypted.bytes, pan_.Text(), steps))
+  if (PinBlockRefusal refusal =
+          DecryptPinBlock(key.bytes, encrypted.bytes, WithoutBlanks(pan_.Text()), steps))
     return Refuse(DescribePinBlockRefusal(refusal));
   key_kind_.SetCaption(KeyKind(steps.format, key.bytes.size()));
   format_.SetText(kFormatTable[steps.format].item);
   pin_.SetText(steps.pin);
-  pin_block_.SetText(Hex(steps.pin_block));
+  pin_block_.SetText(BytesToHex(steps.pin_block));
   return Done();
 }
 

@@ -1,21 +1,12 @@
 #include "app/workbench/byte_reader.h"
 
+#include "tools/hex.h"
+#include "tools/secret_bytes.h"
 #include "tools/utf8.h"
 
 namespace tobri {
 
 namespace {
-
-bool IsSeparator(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ':' || c == '-' || c == ',';
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -24,6 +15,10 @@ bool IsContinuation(char c) {
 }  // namespace
 
 ByteReader::ByteReader(ByteFormat format, std::string_view what) : format_(format), what_(what) {}
+
+ByteReader::~ByteReader() {
+  WipeBytes(ready_.data(), ready_.capacity());
+}
 
 std::span<const uint8_t> ByteReader::Feed(std::string_view piece) {
   ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(handed_));
@@ -60,8 +55,7 @@ std::span<const uint8_t> ByteReader::Finish() {
       FeedText({}, true);
       if (refused_)
         error_ = what_ + " is not valid UTF-8 text: byte " + std::to_string(bad_byte_ + 1) +
-                 " of " + std::to_string(text_bytes_) + " is " +
-                 WriteBytesAs(ByteFormat::kHex, {bad_value_}).text +
+                 " of " + std::to_string(text_bytes_) + " is " + BytesToHex(&bad_value_, 1) +
                  ". Give bytes like these as hex or Base64.";
       break;
     case ByteFormat::kBase64:
@@ -92,7 +86,7 @@ void ByteReader::FeedHex(std::string_view piece) {
       if ((c | 0x20) == 'x') continue;
       AddHexDigit(0);
     }
-    if (IsSeparator(c)) {
+    if (IsHexSeparator(c)) {
       group_start_ = true;
       continue;
     }
@@ -102,7 +96,7 @@ void ByteReader::FeedHex(std::string_view piece) {
       continue;
     }
     group_start_ = false;
-    const int value = HexValue(c);
+    const int value = HexDigitValue(c);
     if (value < 0) {
       RefuseCharacter(piece, pos, "a hex digit");
       ready_.clear();

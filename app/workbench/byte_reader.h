@@ -20,6 +20,10 @@ class ByteReader {
  public:
   // `what` names the field in messages ("Data").
   ByteReader(ByteFormat format, std::string_view what);
+  // The bytes read may be a key: what is left of them is wiped.
+  ~ByteReader();
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
 
   // The bytes that the text read so far settles, valid until the next call. After a refusal
   // the rest is read only for what the message needs, and gives no bytes.

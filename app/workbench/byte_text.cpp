@@ -2,6 +2,7 @@
 
 #include "app/workbench/byte_reader.h"
 #include "tools/base64.h"
+#include "tools/hex.h"
 #include "tools/utf8.h"
 
 namespace tobri {
@@ -17,11 +18,6 @@ std::string CharacterAt(std::string_view text, size_t pos, size_t& position) {
   size_t end = pos + 1;
   while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
   return std::string(text.substr(pos, end - pos));
-}
-
-std::string HexByte(uint8_t byte) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[byte >> 4], kDigits[byte & 15]};
 }
 
 }  // namespace
@@ -51,6 +47,11 @@ ReadBytes ReadHex(std::string_view text, std::string_view what) {
   return ReadBytesAs(ByteFormat::kHex, text, what);
 }
 
+ReadSecret ReadSecretHex(std::string_view text, std::string_view what) {
+  ReadBytes read = ReadHex(text, what);
+  return {std::move(read.bytes), std::move(read.error)};
+}
+
 ReadBytes ReadBytesAs(ByteFormat format, std::string_view text, std::string_view what) {
   ByteReader reader(format, what);
   const std::span<const uint8_t> most = reader.Feed(text);
@@ -61,19 +62,15 @@ ReadBytes ReadBytesAs(ByteFormat format, std::string_view text, std::string_view
   return out;
 }
 
-WrittenText WriteBytesAs(ByteFormat format, const std::vector<uint8_t>& bytes) {
+WrittenText WriteBytesAs(ByteFormat format, std::span<const uint8_t> bytes) {
   switch (format) {
-    case ByteFormat::kHex: {
-      WrittenText out;
-      out.text.reserve(bytes.size() * 2);
-      for (uint8_t byte : bytes) out.text += HexByte(byte);
-      return out;
-    }
+    case ByteFormat::kHex:
+      return {BytesToHex(bytes), ""};
     case ByteFormat::kText: {
       const size_t bad = FindInvalidUtf8(bytes.data(), bytes.size());
       if (bad != kValidUtf8)
         return {"", "The result is not valid UTF-8 text: byte " + std::to_string(bad + 1) + " of " +
-                        std::to_string(bytes.size()) + " is " + HexByte(bytes[bad]) +
+                        std::to_string(bytes.size()) + " is " + BytesToHex(bytes.subspan(bad, 1)) +
                         ". Show it as hex or Base64."};
       return {std::string(bytes.begin(), bytes.end()), ""};
     }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/choice_rows.h"
+#include "tools/secret_bytes.h"
 
 namespace tobri {
 
@@ -40,6 +42,15 @@ struct ReadBytes {
 // `what` names the field in messages ("Key", "Data").
 ReadBytes ReadHex(std::string_view text, std::string_view what);
 
+// A key, PIN block or other secret typed in hex, read as ReadHex reads it into a buffer that
+// wipes itself.
+struct ReadSecret {
+  SecretBytes bytes;
+  std::string error;  // empty when the text was read
+  bool ok() const { return error.empty(); }
+};
+ReadSecret ReadSecretHex(std::string_view text, std::string_view what);
+
 // Text is taken as its UTF-8 bytes, with CR LF line breaks read as LF (bytes that are not UTF-8
 // are refused); Base64 skips blanks and line breaks.
 ReadBytes ReadBytesAs(ByteFormat format, std::string_view text, std::string_view what);
@@ -51,7 +62,7 @@ struct WrittenText {
 };
 
 // Hex in upper case without blanks; text only when the bytes are valid UTF-8.
-WrittenText WriteBytesAs(ByteFormat format, const std::vector<uint8_t>& bytes);
+WrittenText WriteBytesAs(ByteFormat format, std::span<const uint8_t> bytes);
 
 // "Data: 'g' at position 5 is not a hex digit.": the character that starts at byte `pos` of
 // `text` (a whole UTF-8 sequence), counted in characters from 1.

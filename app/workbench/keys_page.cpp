@@ -8,6 +8,7 @@
 #include "app/workbench/keys_page.form.h"
 #include "app/workbench/lengths.h"
 #include "ciphers/key_check.h"
+#include "tools/constant_time.h"
 
 namespace tobri {
 
@@ -145,7 +146,7 @@ std::string CombineWarning(const std::vector<ReadBytes>& parts, const std::vecto
   std::string warning;
   for (size_t i = 0; i < parts.size(); ++i)
     for (size_t j = i + 1; j < parts.size(); ++j)
-      if (parts[i].bytes == parts[j].bytes)
+      if (ConstantTimeEqual(parts[i].bytes, parts[j].bytes))
         warning += (warning.empty() ? "" : " ") + std::string("Components ") +
                    std::to_string(i + 1) + " and " + std::to_string(j + 1) + " are equal.";
   if (std::all_of(key.begin(), key.end(), [](uint8_t byte) { return byte == 0; }))

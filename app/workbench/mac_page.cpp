@@ -6,6 +6,7 @@
 #include "app/workbench/mac_page.form.h"
 #include "ciphers/mac.h"
 #include "hash/hmac.h"
+#include "tools/constant_time.h"
 
 namespace tobri {
 
@@ -214,7 +215,7 @@ PressOutcome MacPage::Verify() {
   mac.resize(shown.count);
   const std::string computed = WriteBytesAs(ByteFormat::kHex, mac).text;
   result_.SetText(computed);
-  const bool match = MacsEqual(mac.data(), expected.bytes.data(), mac.size());
+  const bool match = ConstantTimeEqual(mac, expected.bytes);
   verdict_.SetText(match ? kMatch : kNoMatch);
   if (!match)
     return Note("The MAC does not match: computed " + computed + ", typed " +

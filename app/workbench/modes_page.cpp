@@ -10,6 +10,7 @@
 #include "ciphers/block_cipher.h"
 #include "ciphers/modes.h"
 #include "ciphers/padding.h"
+#include "tools/hex.h"
 
 namespace tobri {
 
@@ -84,7 +85,7 @@ std::string InputCounts(const ReadBytes& key, const ModeItem& mode, const ReadBy
 }
 
 std::string HexOf(uint8_t byte) {
-  return WriteBytesAs(ByteFormat::kHex, {byte}).text;
+  return BytesToHex(&byte, 1);
 }
 
 // What is wrong with the padding at the end of the decrypted bytes, in a sentence; positions are

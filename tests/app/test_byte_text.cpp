@@ -112,7 +112,7 @@ TEST(ByteText, WritesHexTextAndBase64) {
   EXPECT_EQ(WriteBytesAs(ByteFormat::kHex, hello).text, "68C3A921");
   EXPECT_EQ(WriteBytesAs(ByteFormat::kText, hello).text, "hé!");
   EXPECT_EQ(WriteBytesAs(ByteFormat::kBase64, hello).text, "aMOpIQ==");
-  const WrittenText bad = WriteBytesAs(ByteFormat::kText, {'a', 0xC3, 0x28});
+  const WrittenText bad = WriteBytesAs(ByteFormat::kText, std::vector<uint8_t>{'a', 0xC3, 0x28});
   EXPECT_EQ(bad.text, "");
   EXPECT_EQ(bad.error,
             "The result is not valid UTF-8 text: byte 2 of 3 is C3. Show it as hex or Base64.");

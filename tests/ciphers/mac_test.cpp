@@ -221,25 +221,5 @@ TEST(Cmac, AgreesWithOpenSsl) {
   }
 }
 
-// Equal or not wherever the bytes differ: first, last, one bit, every bit; nothing to compare is
-// equal.
-TEST(MacsEqual, FindsADifferenceAnywhere) {
-  struct Case {
-    Bytes a, b;
-    bool equal;
-  };
-  const Bytes mac = {0x07, 0x0A, 0x16, 0xB4, 0x6B, 0x4D, 0x41, 0x44};
-  const Case cases[] = {
-      {mac, mac, true},
-      {{}, {}, true},
-      {mac, {0x06, 0x0A, 0x16, 0xB4, 0x6B, 0x4D, 0x41, 0x44}, false},
-      {mac, {0x07, 0x0A, 0x16, 0xB4, 0x6B, 0x4D, 0x41, 0xC4}, false},
-      {mac, {0xF8, 0xF5, 0xE9, 0x4B, 0x94, 0xB2, 0xBE, 0xBB}, false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(MacsEqual(c.a.data(), c.b.data(), c.a.size()), c.equal)
-        << BytesToHex(c.a) << " " << BytesToHex(c.b);
-}
-
 }  // namespace
 }  // namespace tobri::testing

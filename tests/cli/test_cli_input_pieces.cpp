@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/input_pieces.h"
-#include "cli/latin1.h"
+#include "cli/line_breaks.h"
 #include "cli/request.h"
 #include "tests/support/cuts.h"
 

@@ -129,14 +129,6 @@ TEST(EmvChain, FromIssuerMasterKeyToArpc) {
   EXPECT_EQ(Hex(arpc.arpc), "E39F1876");
 }
 
-TEST(SameCryptogram, ComparesEveryByteAndTheLength) {
-  const Bytes a = HexToBytes("8CAD6F2489C640B1");
-  EXPECT_TRUE(SameCryptogram(a, HexToBytes("8CAD6F2489C640B1")));
-  EXPECT_FALSE(SameCryptogram(a, HexToBytes("8CAD6F2489C640B0")));
-  EXPECT_FALSE(SameCryptogram(a, HexToBytes("0CAD6F2489C640B1")));
-  EXPECT_FALSE(SameCryptogram(a, HexToBytes("8CAD6F2489C640")));
-}
-
 struct CryptogramRefusal {
   const char* name;
   EmvProblem problem;

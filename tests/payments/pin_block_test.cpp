@@ -39,7 +39,7 @@ std::string Text(const nlohmann::json& row, const char* name) {
 }
 
 // The row's value of name, where it gives one, against what the engine made.
-void ExpectGiven(const nlohmann::json& row, const char* name, const std::vector<uint8_t>& made) {
+void ExpectGiven(const nlohmann::json& row, const char* name, std::span<const uint8_t> made) {
   if (row.contains(name)) {
     EXPECT_EQ(BytesToHex(made), Text(row, name)) << name;
   }

@@ -10,11 +10,19 @@
 namespace tobri {
 namespace {
 
+// Equal or not wherever the bytes differ: first, last, one bit, every bit, the length; nothing
+// to compare is equal.
 TEST(ConstantTimeEqual, FindsADifferenceAnywhereAndInTheLength) {
   struct Case {
     std::vector<uint8_t> a, b;
     bool equal;
-  } cases[] = {
+  };
+  const std::vector<uint8_t> mac = {0x07, 0x0A, 0x16, 0xB4, 0x6B, 0x4D, 0x41, 0x44};
+  const Case cases[] = {
+      {mac, mac, true},
+      {mac, {0x06, 0x0A, 0x16, 0xB4, 0x6B, 0x4D, 0x41, 0x44}, false},
+      {mac, {0x07, 0x0A, 0x16, 0xB4, 0x6B, 0x4D, 0x41, 0xC4}, false},
+      {mac, {0xF8, 0xF5, 0xE9, 0x4B, 0x94, 0xB2, 0xBE, 0xBB}, false},
       {{}, {}, true},
       {{1, 2, 3}, {1, 2, 3}, true},
       {{1, 2, 3}, {0, 2, 3}, false},

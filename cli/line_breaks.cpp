@@ -1,4 +1,4 @@
-#include "cli/latin1.h"
+#include "cli/line_breaks.h"
 
 namespace tobri::cli {
 
