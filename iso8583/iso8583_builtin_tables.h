@@ -8,11 +8,9 @@
 
 namespace tobri {
 
-// An element of a built-in spec. `type`:
-//   'a' text (ascii), no pad          'n' numeric text, pad 0 on the left
-//   'b' the spec's binary encoding    't' the same, read as TLV
-//   'd' bcd digits, pad 0 on the left 'z' binary nibbles, pad F on the right (track 2)
-// `prefix` is the number of length digits, 0 for a fixed element.
+// An element of a built-in table. `type`: 'a' text (ascii), 'n' numeric text (pad 0 on the left),
+// 'b' binary, 't' binary read as TLV; `max` of a binary element in bytes. `prefix` is the number
+// of length digits, 0 for a fixed element.
 struct Iso8583BuiltinRow {
   uint8_t number;
   char type;
@@ -29,6 +27,9 @@ struct Iso8583BuiltinTable {
   Iso8583Encoding binary;  // binary, or hex for the all-ASCII specs
   Iso8583Encoding prefix;  // every length prefix's encoding
   std::span<const Iso8583BuiltinRow> rows;
+  // The elements packed as BCD digits (pad 0 on the left), track 2 (35) as binary nibbles
+  // (pad F on the right); null when none is.
+  bool (*bcd)(int number);
 };
 
 const Iso8583BuiltinTable& Iso8583BuiltinTableOf(Iso8583BuiltinSpec which);

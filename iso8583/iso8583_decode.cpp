@@ -263,9 +263,7 @@ bool Decoder::ShowNibbles(int number, const Iso8583Field& field, Iso8583Element&
 bool Decoder::WriteTlv(const Iso8583Field& field, const Iso8583Element& element) {
   std::vector<uint8_t> data;
   if (field.encoding == Iso8583Encoding::kHex) {
-    for (size_t i = 0; i + 1 < element.value.size(); i += 2)
-      data.push_back(
-          static_cast<uint8_t>(HexValue(element.value[i]) << 4 | HexValue(element.value[i + 1])));
+    iso8583::AppendHexBytes(element.value, data);
   } else {
     data.assign(message_.begin() + static_cast<std::ptrdiff_t>(element.data_offset),
                 message_.begin() + static_cast<std::ptrdiff_t>(element.end));

@@ -7,7 +7,6 @@
 #include "iso8583/ebcdic.h"
 #include "iso8583/iso8583_internal.h"
 #include "iso8583/iso8583_message.h"
-#include "payments/tlv.h"
 
 namespace tobri {
 
@@ -136,8 +135,7 @@ void ElementWriter::Pack(const std::string& shown) {
     const char pad = field_.pad ? field_.pad->character : '0';
     nibbles = !field_.pad || field_.pad->left ? pad + nibbles : nibbles + pad;
   }
-  for (size_t i = 0; i < nibbles.size(); i += 2)
-    out_.push_back(static_cast<uint8_t>(HexValue(nibbles[i]) << 4 | HexValue(nibbles[i + 1])));
+  iso8583::AppendHexBytes(nibbles, out_);
 }
 
 void WritePrefix(const Iso8583Field& field, size_t length, std::vector<uint8_t>& out) {
@@ -176,22 +174,7 @@ std::string ElementWriter::Write(std::string_view typed) {
                             ? shown.size()
                             : shown.size() / 2;
   if (field_.prefix != Iso8583Prefix::kFixed) WritePrefix(field_, length, out_);
-  const size_t start = out_.size();
-  Pack(shown);
-  if (field_.subfields == Iso8583Subfields::kTlv) {
-    std::vector<uint8_t> data(out_.begin() + static_cast<std::ptrdiff_t>(start), out_.end());
-    if (field_.encoding == Iso8583Encoding::kHex) {
-      data.clear();
-      for (size_t i = 0; i < shown.size(); i += 2)
-        data.push_back(static_cast<uint8_t>(HexValue(shown[i]) << 4 | HexValue(shown[i + 1])));
-    }
-    const TlvDecoding tlv = DecodeTlv(data);
-    if (tlv.problem != TlvProblem::kNone) {
-      std::string why = tlv.message;
-      if (!why.empty()) why[0] = static_cast<char>(why[0] - 'A' + 'a');
-      return FieldName(number_) + " does not read as TLV: " + why;
-    }
-  }
+  Pack(shown);  // TLV subfields are read by the decoding of the packed message
   return "";
 }
 
@@ -213,8 +196,7 @@ std::string WriteHeader(const Iso8583Spec& spec, std::string_view header,
       return "The header must be " + std::to_string(layout.length) + " bytes (" +
              std::to_string(2 * layout.length) + " hex digits); " + std::to_string(digits.size()) +
              " digits were given.";
-    for (size_t i = 0; i < digits.size(); i += 2)
-      out.push_back(static_cast<uint8_t>(HexValue(digits[i]) << 4 | HexValue(digits[i + 1])));
+    iso8583::AppendHexBytes(digits, out);
     return "";
   }
   if (header.size() != layout.length)

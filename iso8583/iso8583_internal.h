@@ -18,6 +18,9 @@ int HexValue(char c);
 // "1C": a byte as two upper-case digits.
 std::string HexByte(uint8_t byte);
 
+// Appends the bytes of an even number of hex digits (which the caller has checked).
+void AppendHexBytes(std::string_view digits, std::vector<uint8_t>& out);
+
 // The number of bytes the length header takes.
 size_t LengthHeaderBytes(Iso8583LengthHeader length_header);
 

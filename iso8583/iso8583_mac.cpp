@@ -62,10 +62,7 @@ Iso8583MacInput Iso8583MacData(const Iso8583Spec& spec, std::span<const uint8_t>
     const Iso8583Element& mac = decoding.elements.back();
     mac_start = mac.offset;
     input.carries_mac = true;
-    const std::string& hex = mac.value;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-      input.carried.push_back(
-          static_cast<uint8_t>(iso8583::HexValue(hex[i]) << 4 | iso8583::HexValue(hex[i + 1])));
+    iso8583::AppendHexBytes(mac.value, input.carried);
   }
   input.mac_data.assign(message.begin() + static_cast<std::ptrdiff_t>(decoding.mti_offset),
                         message.begin() + static_cast<std::ptrdiff_t>(mac_start));

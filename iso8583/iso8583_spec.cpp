@@ -1,5 +1,7 @@
 #include "iso8583/iso8583_spec.h"
 
+#include <algorithm>
+
 #include "iso8583/iso8583_builtin_tables.h"
 
 namespace tobri {
@@ -11,6 +13,14 @@ bool CountsBytesTwice(const Iso8583Field& field) {
          (field.encoding == Iso8583Encoding::kBcd || field.encoding == Iso8583Encoding::kBinary);
 }
 
+// A binary element written as hex characters: two a byte, as many as its prefix can say (an
+// even number).
+size_t HexMax(const Iso8583Field& field, size_t bytes) {
+  if (field.prefix == Iso8583Prefix::kFixed) return 2 * bytes;
+  const size_t limit = Iso8583PrefixLimit(field.prefix, field.prefix_encoding);
+  return std::min(2 * bytes, limit - limit % 2);
+}
+
 Iso8583Field BuiltinField(const Iso8583BuiltinTable& table, const Iso8583BuiltinRow& row) {
   Iso8583Field field;
   field.present = true;
@@ -19,28 +29,20 @@ Iso8583Field BuiltinField(const Iso8583BuiltinTable& table, const Iso8583Builtin
   field.prefix_encoding = table.prefix;
   field.max = row.max;
   field.mask = Iso8583MaskedByDefault(row.number);
-  switch (row.type) {
-    case 'n':
-      field.pad = Iso8583Pad{true, '0'};
-      break;
-    case 't':
-      field.subfields = Iso8583Subfields::kTlv;
-      [[fallthrough]];
-    case 'b':
-      field.encoding = table.binary;
-      break;
-    case 'd':
-      field.encoding = Iso8583Encoding::kBcd;
-      field.nibbles = true;
-      field.pad = Iso8583Pad{true, '0'};
-      break;
-    case 'z':
-      field.encoding = Iso8583Encoding::kBinary;
-      field.nibbles = true;
-      field.pad = Iso8583Pad{false, 'F'};
-      break;
-    default:  // 'a'
-      break;
+  if (table.bcd != nullptr && table.bcd(row.number)) {
+    field.encoding = Iso8583Encoding::kBcd;
+    field.nibbles = true;
+    field.pad = Iso8583Pad{true, '0'};
+  } else if (table.bcd != nullptr && row.number == 35) {
+    field.encoding = Iso8583Encoding::kBinary;
+    field.nibbles = true;
+    field.pad = Iso8583Pad{false, 'F'};
+  } else if (row.type == 'n') {
+    field.pad = Iso8583Pad{true, '0'};
+  } else if (row.type == 'b' || row.type == 't') {
+    field.encoding = table.binary;
+    if (table.binary == Iso8583Encoding::kHex) field.max = HexMax(field, row.max);
+    if (row.type == 't') field.subfields = Iso8583Subfields::kTlv;
   }
   return field;
 }

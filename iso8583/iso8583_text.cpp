@@ -20,6 +20,11 @@ std::string HexByte(uint8_t byte) {
   return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
 }
 
+void AppendHexBytes(std::string_view digits, std::vector<uint8_t>& out) {
+  for (size_t i = 0; i + 1 < digits.size(); i += 2)
+    out.push_back(static_cast<uint8_t>(HexValue(digits[i]) << 4 | HexValue(digits[i + 1])));
+}
+
 size_t LengthHeaderBytes(Iso8583LengthHeader length_header) {
   switch (length_header) {
     case Iso8583LengthHeader::kBinary2:

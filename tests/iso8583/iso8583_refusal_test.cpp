@@ -165,7 +165,8 @@ const EncodeCase kEncodeCases[] = {
     {"OddBytes", k87Binary, "0200", "", "55 9F0201000",
      "Field 55 has an odd number of digits (9), where whole bytes are needed."},
     {"NotTlv", k87Binary, "0200", "", "55 9F0205",
-     "Field 55 does not read as TLV: the value of 9F02 at offset 3 is cut short: its length is 5, "
+     "Field 55 at offset 12 does not read as TLV: the value of 9F02 at offset 3 is cut short: its "
+     "length is 5, "
      "but the data ends at offset 3."},
     {"MtiShort", k87, "020", "", "3 1", "The MTI must be 4 digits."},
     {"HeaderWithoutOne", k87, "0200", "ABCD", "3 1",
