@@ -10,6 +10,7 @@
 
 #include "fuzz/arith_check.h"
 #include "fuzz/cipher_check.h"
+#include "fuzz/iso8583_check.h"
 #include "fuzz/key_block_check.h"
 #include "fuzz/page_check.h"
 #include "fuzz/tlv_check.h"
@@ -32,6 +33,8 @@ const Target kTargets[] = {
     {"fuzz_workbench", tobri::fuzz::CheckWorkbenchInput},
     {"fuzz_keyblock", tobri::fuzz::CheckKeyBlockInput},
     {"fuzz_tlv", tobri::fuzz::CheckTlvInput},
+    {"fuzz_iso8583", tobri::fuzz::CheckIso8583Input},
+    {"fuzz_iso8583_spec", tobri::fuzz::CheckIso8583SpecInput},
 };
 
 // Chosen once, from the program's name, before the first input.

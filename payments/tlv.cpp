@@ -183,18 +183,22 @@ void AppendList(const TlvList& list, std::vector<uint8_t>& out) {
   out.insert(out.end(), list.trailing_padding.begin(), list.trailing_padding.end());
 }
 
-void RenderList(const TlvList& list, size_t level, std::string& text) {
+void RenderList(const TlvList& list, size_t level, TlvValueShown shown, std::string& text) {
   for (const TlvNode& node : list.objects) {
     if (!text.empty()) text += '\n';
     text.append(2 * level, ' ');
     text += BytesToHex(node.tag) + " (" + std::to_string(node.length) + ")";
-    if (!node.constructed && !node.value.empty()) text += " " + BytesToHex(node.value);
+    if (!node.constructed && !node.value.empty()) {
+      std::string value = BytesToHex(node.value);
+      if (shown != nullptr) shown(node.tag, value);
+      text += " " + value;
+    }
     const std::string_view name = EmvTagName(node.tag);
     if (!name.empty()) {
       text += "  ";
       text += name;
     }
-    if (node.constructed) RenderList(node.children, level + 1, text);
+    if (node.constructed) RenderList(node.children, level + 1, shown, text);
   }
 }
 
@@ -215,8 +219,12 @@ std::vector<uint8_t> EncodeTlv(const TlvList& objects) {
 
 std::string RenderTlv(const TlvList& objects) {
   std::string text;
-  RenderList(objects, 0, text);
+  RenderList(objects, 0, nullptr, text);
   return text;
+}
+
+void AppendTlvLines(const TlvList& objects, size_t level, TlvValueShown shown, std::string& text) {
+  RenderList(objects, level, shown, text);
 }
 
 }  // namespace tobri

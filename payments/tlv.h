@@ -76,4 +76,12 @@ std::vector<uint8_t> EncodeTlv(const TlvList& objects);
 // \n, with none after the last; padding is not shown. No objects give an empty text.
 std::string RenderTlv(const TlvList& objects);
 
+// Rewrites the upper-case hex of a primitive object's value as RenderTlv's lines show it (to
+// mask a PAN, say).
+using TlvValueShown = void (*)(std::span<const uint8_t> tag, std::string& hex);
+
+// RenderTlv's lines appended to `text` (after a line break when text is not empty), starting
+// `level` levels deep, each primitive value passed through `shown` when it is given.
+void AppendTlvLines(const TlvList& objects, size_t level, TlvValueShown shown, std::string& text);
+
 }  // namespace tobri
