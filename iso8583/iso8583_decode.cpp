@@ -8,6 +8,7 @@
 #include "iso8583/iso8583_internal.h"
 #include "iso8583/iso8583_message.h"
 #include "payments/tlv.h"
+#include "tools/hex.h"
 
 namespace tobri {
 
@@ -163,7 +164,7 @@ bool Decoder::ReadBitmap(const char* name) {
     }
     bits_.push_back(static_cast<uint8_t>(byte));
   }
-  result_.bitmap += Iso8583Hex(std::span(bits_).last(8));
+  result_.bitmap += BytesToHex(std::span(bits_).last(8));
   pos_ += spec_.hex_bitmap ? 16 : 8;
   return true;
 }
@@ -239,7 +240,7 @@ bool Decoder::ShowHexCharacters(int number, Iso8583Element& element) {
 // bcd and binary: two nibbles a byte; an odd count of nibbles has one pad nibble on the pad side.
 bool Decoder::ShowNibbles(int number, const Iso8583Field& field, Iso8583Element& element) {
   const std::string hex =
-      Iso8583Hex(message_.subspan(element.data_offset, element.end - element.data_offset));
+      BytesToHex(message_.subspan(element.data_offset, element.end - element.data_offset));
   const size_t shown = Iso8583ShownLength(field, element.length);
   const bool left = !field.pad || field.pad->left;
   const size_t skip = hex.size() > shown && left ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "iso8583/ebcdic.h"
 #include "iso8583/iso8583_internal.h"
 #include "iso8583/iso8583_message.h"
+#include "tools/hex.h"
 
 namespace tobri {
 
@@ -25,8 +26,7 @@ bool CleanHex(std::string_view text, std::string& digits, std::string& refusal,
               const std::string& what) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ':' || c == '-' || c == ',')
-      continue;
+    if (IsHexSeparator(c)) continue;
     const bool group_start = i == 0 || HexValue(text[i - 1]) < 0;
     if (c == '0' && group_start && i + 1 < text.size() &&
         (text[i + 1] == 'x' || text[i + 1] == 'X')) {

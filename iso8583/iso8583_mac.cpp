@@ -3,6 +3,7 @@
 
 #include "iso8583/iso8583_internal.h"
 #include "iso8583/iso8583_message.h"
+#include "tools/hex.h"
 
 namespace tobri {
 
@@ -85,7 +86,7 @@ Iso8583WithMac Iso8583PutMac(const Iso8583Spec& spec, const Iso8583MacInput& inp
   body.insert(body.end(), input.mac_data.begin(), input.mac_data.end());
   const Iso8583Field& field = spec.fields[static_cast<size_t>(input.field)];
   if (field.encoding == Iso8583Encoding::kHex) {
-    for (char c : Iso8583Hex(result.mac)) body.push_back(static_cast<uint8_t>(c));
+    for (char c : BytesToHex(result.mac)) body.push_back(static_cast<uint8_t>(c));
   } else {
     body.insert(body.end(), result.mac.begin(), result.mac.end());
   }

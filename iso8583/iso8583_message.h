@@ -136,9 +136,6 @@ struct Iso8583Text {
 // The message as text, refused when a byte is not printable ASCII.
 Iso8583Text WriteIso8583Text(std::span<const uint8_t> message);
 
-// Upper-case hex, no blanks.
-std::string Iso8583Hex(std::span<const uint8_t> bytes);
-
 // The value as masking shows it: longer than 10 characters, the first 6 and last 4 kept; 10 or
 // fewer, the last 4; `*` for every other character.
 std::string MaskIso8583Value(std::string_view value);

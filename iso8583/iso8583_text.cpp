@@ -3,21 +3,18 @@
 
 #include "iso8583/iso8583_internal.h"
 #include "iso8583/iso8583_message.h"
+#include "tools/hex.h"
 
 namespace tobri {
 
 namespace iso8583 {
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  return HexDigitValue(c);
 }
 
 std::string HexByte(uint8_t byte) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+  return BytesToHex(&byte, 1);
 }
 
 void AppendHexBytes(std::string_view digits, std::vector<uint8_t>& out) {
@@ -86,13 +83,6 @@ Iso8583Text WriteIso8583Text(std::span<const uint8_t> message) {
     result.text += static_cast<char>(message[i]);
   }
   return result;
-}
-
-std::string Iso8583Hex(std::span<const uint8_t> bytes) {
-  std::string text;
-  text.reserve(2 * bytes.size());
-  for (uint8_t byte : bytes) text += iso8583::HexByte(byte);
-  return text;
 }
 
 std::string MaskIso8583Value(std::string_view value) {
