@@ -196,7 +196,8 @@ struct DukptPage::Typed {
   std::vector<uint8_t> iv;
 };
 
-// What one press found; a step the press did not take stays empty.
+// What one press found; a step the press did not take stays empty (the form empties the results
+// before each press).
 struct DukptPage::Found {
   DukptKsn ksn;
   bool chain_found = false;
@@ -207,26 +208,40 @@ struct DukptPage::Found {
   std::string counter;
 };
 
-DukptPage::DukptPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs)
-    : controls_(controls), dialogs_(dialogs) {}
+DukptPage::DukptPage(const vcl::ControlSet& controls) : controls_(controls) {}
 
 void DukptPage::Register(HandlerTable& handlers) {
-  handlers.Add(kDeriveButton, [this] { Derive(); });
-  handlers.Add(kEncryptPinButton, [this] { CryptPin(Press::kEncryptPin); });
-  handlers.Add(kDecryptPinButton, [this] { CryptPin(Press::kDecryptPin); });
-  handlers.Add(kEncryptDataButton, [this] { CryptData(Press::kEncryptData); });
-  handlers.Add(kDecryptDataButton, [this] { CryptData(Press::kDecryptData); });
-  handlers.Add(kMacButton, [this] { Mac(); });
-  handlers.Add(kCheckKsnButton, [this] { CheckKsn(); });
-  // Any edit empties the page's written fields (EditsClearResults), the KSN's parts with them;
-  // they are shown again at once, from the KSN as it now reads.
-  for (const char* input : {kBdk, kInitialKey, kKsn, kPinBlock, kPan, kEncryptedPinBlock, kData,
-                            kIv, kUsage, kType, kDirection})
+  // Every press writes the page's results, the KSN's parts among them: emptied before it runs and
+  // again when it is refused. A press that finds the chain writes the initial key when the BDK
+  // gives it, and a PIN press the other PIN block; both are input fields, written only where the
+  // press changes them (a block given back as it was typed stays the user's). The initial key
+  // goes with an edit of the BDK or KSN, which alone give it; a PIN block with an edit of any
+  // input of the chain and block it came from.
+  const PageDescription page = DukptPageDescription();
+  const std::vector<std::string> results = WrittenFields(page);
+  auto pin_press = [&results](const char* writes, const char* reads) {
+    return PressWrites{
+        results, {kInitialKey, writes}, {kBdk, kInitialKey, kKsn, kUsage, kType, kPan, reads}};
+  };
+  const PressWrites chain_press = {results, {kInitialKey}, {kBdk, kKsn}};
+  handlers.Add(kDeriveButton, chain_press, [this] { return Derive(); });
+  handlers.Add(kEncryptPinButton, pin_press(kEncryptedPinBlock, kPinBlock),
+               [this] { return CryptPin(Press::kEncryptPin); });
+  handlers.Add(kDecryptPinButton, pin_press(kPinBlock, kEncryptedPinBlock),
+               [this] { return CryptPin(Press::kDecryptPin); });
+  handlers.Add(kEncryptDataButton, chain_press, [this] { return CryptData(Press::kEncryptData); });
+  handlers.Add(kDecryptDataButton, chain_press, [this] { return CryptData(Press::kDecryptData); });
+  handlers.Add(kMacButton, chain_press, [this] { return Mac(); });
+  handlers.Add(kCheckKsnButton, {results}, [this] { return CheckKsn(); });
+  // Any edit empties the page's results (EditsClearResults), the KSN's parts with them; they are
+  // shown again at once, from the KSN as it now reads.
+  for (const std::string& input : InputControls(page))
     handlers.AddEdit(input, [this] { ShowKsnParts(); });
+  // A copied command derives the initial key again from the BDK it names, while the BDK and KSN
+  // are those it was derived from.
   for (const char* input : {kBdk, kKsn})
-    handlers.AddEdit(input, [this] { ForgetDerivedInitialKey(); });
-  // A copied command derives the initial key again from the BDK it names.
-  handlers.AddLastPress(DukptPageDescription().command, [this] {
+    handlers.AddEdit(input, [this] { derived_initial_key_.clear(); });
+  handlers.AddLastPress(page.command, [this] {
     PressRecord last_press;
     if (!derived_initial_key_.empty()) last_press.derived[kInitialKey] = derived_initial_key_;
     return last_press;
@@ -239,14 +254,6 @@ std::string DukptPage::Text(const char* name) const {
 
 void DukptPage::Write(const char* name, const std::string& text) {
   controls_.Get<vcl::TControl>(name).SetText(text);
-}
-
-// The initial key a BDK gave belongs to that BDK and the KSN's device: either edited, it goes
-// with the other results and the next press derives it again. An initial key typed stays.
-void DukptPage::ForgetDerivedInitialKey() {
-  if (!derived_initial_key_.empty() && Text(kInitialKey) == derived_initial_key_)
-    Write(kInitialKey, "");
-  derived_initial_key_.clear();
 }
 
 void DukptPage::ShowKsnParts() {
@@ -373,106 +380,101 @@ std::string DukptPage::PanField(std::vector<uint8_t>& field) const {
   return DescribePinBlockRefusal(MakePanField(4, pan, field));
 }
 
-void DukptPage::Derive() {
+PressOutcome DukptPage::Derive() {
   Typed typed;
   Found found;
   if (std::string error = FindChain(Press::kDerive, typed, found); !error.empty())
-    return Refuse(Press::kDerive, error);
-  Show(Press::kDerive, found);
+    return Refuse(error);
+  return Show(Press::kDerive, found);
 }
 
-void DukptPage::CryptPin(Press press) {
+PressOutcome DukptPage::CryptPin(Press press) {
   const bool encrypt = press == Press::kEncryptPin;
   Typed typed;
   Found found;
-  if (std::string error = FindChain(press, typed, found); !error.empty())
-    return Refuse(press, error);
+  if (std::string error = FindChain(press, typed, found); !error.empty()) return Refuse(error);
   const size_t needed = DukptPinBlockBytes(found.chain);
   if (typed.pin_block.size() != needed)
-    return Refuse(press, PinBlockLength(encrypt ? "The PIN block" : "The encrypted PIN block",
-                                        typed.pin_block.size(), needed));
+    return Refuse(PinBlockLength(encrypt ? "The PIN block" : "The encrypted PIN block",
+                                 typed.pin_block.size(), needed));
   std::vector<uint8_t> pan_field;
   if (needed == AesPinBlockBytes)
-    if (std::string error = PanField(pan_field); !error.empty()) return Refuse(press, error);
+    if (std::string error = PanField(pan_field); !error.empty()) return Refuse(error);
   DukptCryptPinBlock(found.chain, encrypt ? kEncrypt : kDecrypt, pan_field, typed.pin_block);
   found.pin_block = Hex(typed.pin_block);
-  Show(press, found);
+  return Show(press, found);
 }
 
-void DukptPage::CryptData(Press press) {
+PressOutcome DukptPage::CryptData(Press press) {
   Typed typed;
   Found found;
-  if (std::string error = FindChain(press, typed, found); !error.empty())
-    return Refuse(press, error);
+  if (std::string error = FindChain(press, typed, found); !error.empty()) return Refuse(error);
   const DukptMessage message =
       kDirections.Selected(controls_.Get<vcl::TControl>(kDirection)).message;
   const DukptCheck check =
       DukptCryptData(found.chain, message, press == Press::kEncryptData ? kEncrypt : kDecrypt,
                      typed.iv, typed.data);
-  if (!check.ok()) return Refuse(press, DescribeDukptCheck(check));
+  if (!check.ok()) return Refuse(DescribeDukptCheck(check));
   found.result = Hex(typed.data);
-  Show(press, found);
+  return Show(press, found);
 }
 
-void DukptPage::Mac() {
+PressOutcome DukptPage::Mac() {
   Typed typed;
   Found found;
   if (std::string error = FindChain(Press::kMac, typed, found); !error.empty())
-    return Refuse(Press::kMac, error);
+    return Refuse(error);
   const DukptMessage message =
       kDirections.Selected(controls_.Get<vcl::TControl>(kDirection)).message;
   found.mac = Hex(DukptMac(found.chain, message, typed.data));
-  Show(Press::kMac, found);
+  return Show(Press::kMac, found);
 }
 
 // The counter as a device would use it; no key is read.
-void DukptPage::CheckKsn() {
+PressOutcome DukptPage::CheckKsn() {
   Typed typed;
   Found found;
-  if (std::string error = ReadTyped(Press::kCheckKsn, typed); !error.empty())
-    return Refuse(Press::kCheckKsn, error);
+  if (std::string error = ReadTyped(Press::kCheckKsn, typed); !error.empty()) return Refuse(error);
   if (const DukptCheck check = ReadDukptKsn(typed.ksn, found.ksn); !check.ok())
-    return Refuse(Press::kCheckKsn, DescribeDukptCheck(check));
+    return Refuse(DescribeDukptCheck(check));
   if (found.ksn.HasUpdateKeyCounter())
-    return Refuse(Press::kCheckKsn,
-                  "The KSN's counter is FFFFFFFF, the update-key counter, which no transaction "
-                  "uses; derive with key usage kek (key encryption key) gives the update key from "
-                  "it.");
+    return Refuse(
+        "The KSN's counter is FFFFFFFF, the update-key counter, which no transaction uses; derive "
+        "with key usage kek (key encryption key) gives the update key from it.");
   if (const DukptCheck check = CheckDukptKsn(found.ksn); !check.ok())
-    return Refuse(Press::kCheckKsn, DescribeDukptCheck(check));
+    return Refuse(DescribeDukptCheck(check));
   found.counter = CounterHex(found.ksn);
-  Show(Press::kCheckKsn, found);
+  return Show(Press::kCheckKsn, found);
 }
 
-void DukptPage::Refuse(Press press, const std::string& message) {
-  Show(press, Found{});
-  dialogs_.MessageDlg(message, vcl::TMsgDlgType::mtInformation);
-}
-
-void DukptPage::Show(Press press, const Found& found) {
-  const DukptKeyChain* chain = found.chain_found ? &found.chain : nullptr;
-  auto show = [this](const ChainField& field, const DukptKey* key) {
-    Write(field.key, key != nullptr ? Hex(key->bytes) : "");
-    Write(field.kcv, key != nullptr ? Hex(DukptKeyCheckValue(*key)) : "");
-  };
-  // The initial key is a result when the BDK gives it; otherwise it is what the user typed.
-  derived_initial_key_.clear();
-  if (IsGiven(Text(kBdk))) {
-    if (chain != nullptr) derived_initial_key_ = Hex(chain->initial_key.bytes);
-    Write(kInitialKey, derived_initial_key_);
-  }
-  Write(kInitialKeyKcv, chain != nullptr ? Hex(DukptKeyCheckValue(chain->initial_key)) : "");
-  show(kTransactionKey, chain != nullptr ? &chain->transaction_key : nullptr);
-  const bool tdes = chain != nullptr && chain->scheme == DukptScheme::kTdes;
-  for (size_t i = 0; i < std::size(kTdesWorkingKeys); ++i)
-    show(kTdesWorkingKeys[i], tdes ? &chain->working_keys[i] : nullptr);
-  show(kAesWorkingKey, chain != nullptr && !tdes ? &chain->working_keys.front() : nullptr);
-  Write(kKsnParts, found.ksn.scheme != DukptScheme::kAny ? KsnParts(found.ksn) : "");
+PressOutcome DukptPage::Show(Press press, const Found& found) {
+  Write(kKsnParts, KsnParts(found.ksn));
   Write(kCounter, found.counter);
   Write(kMac, found.mac);
   Write(kResult, found.result);
   if (press == Press::kEncryptPin) Write(kEncryptedPinBlock, found.pin_block);
   if (press == Press::kDecryptPin) Write(kPinBlock, found.pin_block);
+  if (!found.chain_found) return Done();
+  const DukptKeyChain& chain = found.chain;
+  // The initial key is a result when the BDK gives it; otherwise it is what the user typed.
+  derived_initial_key_.clear();
+  if (IsGiven(Text(kBdk))) {
+    derived_initial_key_ = Hex(chain.initial_key.bytes);
+    Write(kInitialKey, derived_initial_key_);
+  }
+  auto show = [this](const ChainField& field, const DukptKey& key) {
+    Write(field.key, Hex(key.bytes));
+    Write(field.kcv, Hex(DukptKeyCheckValue(key)));
+  };
+  Write(kInitialKeyKcv, Hex(DukptKeyCheckValue(chain.initial_key)));
+  show(kTransactionKey, chain.transaction_key);
+  if (chain.scheme != DukptScheme::kTdes) {
+    show(kAesWorkingKey, chain.working_keys.front());
+    return Done();
+  }
+  for (size_t i = 0; i < std::size(kTdesWorkingKeys); ++i)
+    show(kTdesWorkingKeys[i], chain.working_keys[i]);
+  return Done();
 }
 
 const PageEntry kDukptPage = {DukptPageDescription, BuildPage<DukptPage>, [] { return kPageForm; }};

@@ -14,13 +14,12 @@
 #include "app/page_description.h"
 #include "app/page_entry.h"
 #include "platform/control_set.h"
-#include "platform/dialogs.h"
 
 namespace tobri {
 
 class DukptPage {
  public:
-  DukptPage(const vcl::ControlSet& controls, vcl::TDialogs& dialogs);
+  explicit DukptPage(const vcl::ControlSet& controls);
   void Register(HandlerTable& handlers);
 
   enum class Press {
@@ -34,11 +33,11 @@ class DukptPage {
   };
 
  private:
-  void Derive();
-  void CryptPin(Press press);
-  void CryptData(Press press);
-  void Mac();
-  void CheckKsn();
+  PressOutcome Derive();
+  PressOutcome CryptPin(Press press);
+  PressOutcome CryptData(Press press);
+  PressOutcome Mac();
+  PressOutcome CheckKsn();
 
   // Each step fills what it finds and returns "" or the message; nothing is written on the page.
   struct Typed;
@@ -47,20 +46,17 @@ class DukptPage {
   std::string FindChain(Press press, Typed& typed, Found& found) const;
   std::string PanField(std::vector<uint8_t>& field) const;
 
-  // A refused press leaves none of its results showing; Show writes every field the press writes,
-  // empty where it found nothing.
-  void Refuse(Press press, const std::string& message);
-  void Show(Press press, const Found& found);
+  // Writes what the press found (the form emptied the results before it ran); the press is done.
+  PressOutcome Show(Press press, const Found& found);
   // The KSN's parts as it is typed: written while it reads as a KSN of either scheme, and kept
   // showing while the other inputs are edited.
   void ShowKsnParts();
-  void ForgetDerivedInitialKey();
   std::string Text(const char* name) const;
   void Write(const char* name, const std::string& text);
 
   const vcl::ControlSet& controls_;
-  vcl::TDialogs& dialogs_;
-  // The initial key the last press wrote from the BDK, while the field still shows it.
+  // The initial key the last press that found the chain wrote from the BDK, until the BDK or KSN
+  // is edited: a copied command derives it again.
   std::string derived_initial_key_;
 };
 

@@ -42,6 +42,7 @@ inline Step Press(const char* button) {
 inline constexpr char kPan[] = "4451234567890129", kTdesKey[] = "E8DD93B8AF13999C7644C0FE11F5D2A7";
 inline constexpr char kPvk[] = "0123456789ABCDEFFEDCBA9876543210";
 inline constexpr char kImk[] = "0123456789ABCDEFFEDCBA9876543210";
+inline constexpr char kBdk[] = "0123456789ABCDEFFEDCBA9876543210";
 
 inline const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
@@ -123,6 +124,15 @@ inline const std::vector<Case>& Cases() {
        {"kbblock"},
        {"kbheader"},
        Type("kbkey", "3F419E1CB7079442AA37474C2EFBF8B9")},
+      // The block an encrypt wrote is decrypted into the emptied clear block; another KSN
+      // empties both, and the initial key the BDK gave.
+      {"dukpt decrypt pin then a ksn edit",
+       {Type("dukptbdk", kBdk), Type("dukptksn", "FFFF9876543210E00001"),
+        Type("dukptpinblock", "041274EDCBA9876F"), Press("ButtonDukptEncryptPin"),
+        Type("dukptpinblock", ""), Press("ButtonDukptDecryptPin")},
+       {"dukptpinblock", "dukptencpinblock", "dukptinitialkey"},
+       {"dukptbdk"},
+       Type("dukptksn", "FFFF9876543210E00002")},
   };
   return cases;
 }

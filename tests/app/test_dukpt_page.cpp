@@ -487,6 +487,7 @@ TEST_P(DukptRefusalTest, ShowsTheMessageAndLeavesNothingWritten) {
     form_.Controls().Get<vcl::TControl>(field).SetText("earlier");
   Click(c.button);
   EXPECT_EQ(OnlyMessage(), c.message);
+  EXPECT_EQ(LastKinds(), std::vector{vcl::RecordedMessage::kError});
   ExpectNothingWritten();
 }
 
@@ -544,6 +545,20 @@ TEST_F(DukptPageTest, TheInitialKeyWrittenFromTheBdkGoesWithAnEditOfTheBdkOrKsn)
   EXPECT_EQ(Text("dukptinitialkey"), "6AC292FAA1315B4D858AB3A3D7D5933A");
   Press("ButtonDukptDerive");
   EXPECT_EQ(Text("dukpttranskey"), "C46551CEF9FD24B0AA9AD834130D3BC7");
+}
+
+// The BDK emptied leaves the initial key it gave, for the next press to start from; a BDK typed
+// again empties it.
+TEST_F(DukptPageTest, TheInitialKeyStaysForTheNextPressWhenTheBdkIsEmptied) {
+  Type("dukptbdk", kBdk);
+  Type("dukptksn", kKsn);
+  Press("ButtonDukptDerive");
+  Type("dukptbdk", "");
+  EXPECT_EQ(Text("dukptinitialkey"), "6AC292FAA1315B4D858AB3A3D7D5933A");
+  Press("ButtonDukptDerive");
+  EXPECT_EQ(Text("dukpttranskey"), "042666B49184CFA368DE9628D0397BC9");
+  Type("dukptbdk", kBdk);
+  EXPECT_EQ(Text("dukptinitialkey"), "");
 }
 
 struct CounterCase {

@@ -301,6 +301,14 @@ TEST(CopyAsCommand, LeavesOutWhatThePressDerived) {
   const std::string dukpt = page.recorder.CommandLineOfTab("TabDukpt");
   EXPECT_EQ(dukpt.find(" --initial-key"), std::string::npos) << dukpt;
   EXPECT_EQ(PasteAsIs(dukpt).out, page.Text("dukpttranskey") + "\n") << dukpt;
+
+  // The BDK gone, the initial key it gave stays shown: the key is now the user's input.
+  page.Type({{"dukptbdk", ""}});
+  page.Press("ButtonDukptDerive");
+  ASSERT_TRUE(page.dialogs.Messages().empty()) << page.dialogs.Messages().front().text;
+  const std::string from_initial_key = page.recorder.CommandLineOfTab("TabDukpt");
+  EXPECT_NE(from_initial_key.find(" --initial-key"), std::string::npos) << from_initial_key;
+  EXPECT_EQ(PasteAsIs(from_initial_key).out, page.Text("dukpttranskey") + "\n") << from_initial_key;
 }
 
 // Without secrets, the line holds shell variables in their place: set, they give the same

@@ -122,6 +122,7 @@ TEST(CliDukptJson, AesWorkingKeyAndARefusal) {
   EXPECT_EQ(j["fields"]["counter"], "");
   EXPECT_EQ(j["message"]["text"],
             "The KSN's transaction counter is 0; a device's first transaction uses counter 1.");
+  EXPECT_EQ(j["message"]["type"], "error");
 }
 
 // X9.24-3's update keys of the AES-256 BDK, from the BDK: the working key is the update key.
@@ -167,6 +168,19 @@ TEST(CliDukptBatch, OneLineAPress) {
   EXPECT_EQ(j["fields"]["mac"], "20364223");
   EXPECT_EQ(j["fields"]["mac-response-key"], "042666B46E84CFA368DE96282F397BC9");
   EXPECT_EQ(j["choices"]["direction"], "response");
+}
+
+// A refused line answers with an error, as the page's refusal is one.
+TEST(CliDukptBatch, ARefusalIsAnError) {
+  const CliResult r = RunCli(
+      "batch",
+      R"({"page": "dukpt", "button": "encrypt-pin", "fields": {"bdk": )"
+      R"("0123456789ABCDEFFEDCBA9876543210", "ksn": "FFFF9876543210E00001", "pin-block": "0412"}})"
+      "\n");
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["message"]["text"], "The PIN block is 2 bytes; a TDES PIN key takes 8 bytes.");
+  EXPECT_EQ(j["message"]["type"], "error");
+  EXPECT_EQ(j["fields"]["encrypted-pin-block"], "");
 }
 
 }  // namespace
