@@ -306,7 +306,10 @@ PageDescription DukptPageDescription() {
                 kEncryptedPinBlock,
                 kData,
                 kIv,
-                {kKsnParts, "ksn-parts"}};
+                {kKsnParts, "ksn-parts"},
+                {kCounter, "counter"},
+                {kMac, "mac"},
+                {kResult, "result"}};
   auto show = [&page](const ChainField& f) {
     page.shown.push_back({f.key, f.name});
     page.shown.push_back({f.kcv, std::string(f.name) + "-kcv"});
@@ -314,7 +317,6 @@ PageDescription DukptPageDescription() {
   show(kTransactionKey);
   for (const ChainField& f : kTdesWorkingKeys) show(f);
   show(kAesWorkingKey);
-  page.shown.insert(page.shown.end(), {{kCounter, "counter"}, {kMac, "mac"}, {kResult, "result"}});
   return page;
 }
 

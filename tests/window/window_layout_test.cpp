@@ -230,9 +230,9 @@ TEST_F(LayoutWindowTest, AFieldTooNarrowForItsTextShowsTheMark) {
   }
 }
 
-// Not met yet: the DUKPT page keeps its fields in the order --json gives them, the result below
-// the chain of keys, which is lower than a window 800 pixels high shows.
-TEST_F(LayoutWindowTest, DISABLED_TheDukptDataResultIsInSightAtAHeightOf800) {
+// The DUKPT page's results stand below its buttons, above the chain of keys: a window 800 pixels
+// high shows the data result without scrolling.
+TEST_F(LayoutWindowTest, TheDukptDataResultIsInSightAtAHeightOf800) {
   Window().resize(649, 800);
   Open("TabDukpt");
   for (const Step& step : kWidestPresses[7].steps) {
