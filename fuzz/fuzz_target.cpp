@@ -11,6 +11,7 @@
 #include "fuzz/arith_check.h"
 #include "fuzz/cipher_check.h"
 #include "fuzz/key_block_check.h"
+#include "fuzz/oda_check.h"
 #include "fuzz/page_check.h"
 #include "fuzz/tlv_check.h"
 #include "fuzz/workbench_check.h"
@@ -32,6 +33,7 @@ const Target kTargets[] = {
     {"fuzz_workbench", tobri::fuzz::CheckWorkbenchInput},
     {"fuzz_keyblock", tobri::fuzz::CheckKeyBlockInput},
     {"fuzz_tlv", tobri::fuzz::CheckTlvInput},
+    {"fuzz_oda", tobri::fuzz::CheckOdaInput},
 };
 
 // Chosen once, from the program's name, before the first input.

@@ -13,6 +13,7 @@
 #include "fuzz/arith_check.h"
 #include "fuzz/cipher_check.h"
 #include "fuzz/key_block_check.h"
+#include "fuzz/oda_check.h"
 #include "fuzz/page_check.h"
 #include "fuzz/tlv_check.h"
 #include "fuzz/workbench_check.h"
@@ -26,10 +27,14 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"fuzz_pages", CheckPageInput},          {"fuzz_multiword", CheckMultiwordInput},
-    {"fuzz_digits", CheckDigitsInput},       {"fuzz_ciphers", CheckCipherInput},
-    {"fuzz_workbench", CheckWorkbenchInput}, {"fuzz_keyblock", CheckKeyBlockInput},
+    {"fuzz_pages", CheckPageInput},
+    {"fuzz_multiword", CheckMultiwordInput},
+    {"fuzz_digits", CheckDigitsInput},
+    {"fuzz_ciphers", CheckCipherInput},
+    {"fuzz_workbench", CheckWorkbenchInput},
+    {"fuzz_keyblock", CheckKeyBlockInput},
     {"fuzz_tlv", CheckTlvInput},
+    {"fuzz_oda", CheckOdaInput},
 };
 
 // Names the case in test listings instead of dumping its bytes.
