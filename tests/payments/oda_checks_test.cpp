@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "hash/sha1.h"
 #include "payments/oda_capk.h"
 #include "payments/oda_cda.h"
 #include "payments/oda_recovery.h"
+#include "payments/oda_rsa.h"
+#include "tests/payments/oda_press.h"
 #include "tests/support/hex.h"
 
 namespace tobri::testing {
@@ -136,6 +141,41 @@ TEST(OdaRecovery, RecoversNothingUnderAKeyOfTheWrongShapeOrFromAnObjectOfTheWron
   const OdaRecovery refused = VerifyDdaSignature({ca.modulus, seven}, too_big, {});
   EXPECT_EQ(refused.outcome, OdaOutcome::kKeyRefused);
   EXPECT_TRUE(refused.checks.empty() && refused.fields.empty() && !refused.message.empty());
+}
+
+}  // namespace
+}  // namespace tobri::testing
+
+namespace tobri::testing {
+namespace {
+
+// A certificate whose every check holds but whose length byte asks for more key than its key
+// field and remainder hold, signed with cfpp's published CA key pair: no key is given.
+TEST(OdaRecovery, GivesNoKeyWhenTheKeyFieldAndRemainderFallShort) {
+  const nlohmann::json sign = OdaCases("signing.json", {"sign-issuer"}).at(0).at("options");
+  const Bytes n = HexToBytes(sign.at("ca-modulus")), e = HexToBytes("03"),
+              d = HexToBytes(sign.at("ca-private-exponent"));
+  Bytes x = HexToBytes("6A02405825FF102512344501 01 F0 01");
+  x.resize(n.size() - 21, 0xAB);  // a key field of N - 36 bytes, no remainder
+  Bytes hash_input(x.begin() + 1, x.end());
+  hash_input.push_back(0x03);
+  Bytes hash(20);
+  Sha1Digest(hash_input.data(), static_cast<uint32_t>(hash_input.size()), hash.data());
+  x.insert(x.end(), hash.begin(), hash.end());
+  x.push_back(0xBC);
+  Bytes certificate;
+  ASSERT_EQ(RsaPrivateRaw(n, d, x, certificate), RsaRawResult::kDone);
+  const OdaRecovery r = RecoverIssuerCertificate(
+      {n, e},
+      {certificate, {}, e, "4058250000000000", *ParseOdaDate(HexToBytes("251001")), {}, {}});
+  EXPECT_EQ(r.outcome, OdaOutcome::kKeyNotWhole);
+  EXPECT_TRUE(
+      std::all_of(r.checks.begin(), r.checks.end(), [](const OdaCheck& c) { return c.ok; }));
+  EXPECT_TRUE(r.key_modulus.empty());
+  EXPECT_EQ(r.message,
+            "Every check of the issuer public key certificate (90) is ok, but its key field and "
+            "remainder (92) hold 212 bytes where its length byte gives 240: the issuer public key "
+            "is not shown.");
 }
 
 }  // namespace
