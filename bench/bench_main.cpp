@@ -45,6 +45,7 @@ const Row kRows[] = {
     {"IDEA decrypt, 1 block + key",        "Idea/tobri/2",         "",                       Check::kMaxTime,  2000},
     {"DUKPT AES-256, 16 counter bits set", "DukptAes256/tobri",    "",                       Check::kMaxTime,  0.1 * kMillisecond},
     {"ISO 8583 decode, 300 bytes/DES click", "Iso8583Decode300/tobri", "Page/Des",           Check::kMaxRatio, 2},
+    {"ODA chain 1984-bit: issuer, ICC, DDA", "OdaWholeChain1984/tobri", "",              Check::kMaxTime,  2 * kMillisecond},
     {"SHA-1 of 32,760 bytes",              "Sha1/tobri",           "Sha1/openssl",           Check::kMaxRatio, 4},
     {"RSA worst case, 16-bit digits",      "DigitsPowMod16/tobri", "DigitsPowMod/gmp",       Check::kMaxRatio, 300},
     {"RSA worst case, 8-bit digits",       "DigitsPowMod8/tobri",  "DigitsPowMod/gmp",       Check::kMaxRatio, 500},

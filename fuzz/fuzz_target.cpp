@@ -12,6 +12,7 @@
 #include "fuzz/cipher_check.h"
 #include "fuzz/iso8583_check.h"
 #include "fuzz/key_block_check.h"
+#include "fuzz/oda_check.h"
 #include "fuzz/page_check.h"
 #include "fuzz/tlv_check.h"
 #include "fuzz/workbench_check.h"
@@ -35,6 +36,7 @@ const Target kTargets[] = {
     {"fuzz_tlv", tobri::fuzz::CheckTlvInput},
     {"fuzz_iso8583", tobri::fuzz::CheckIso8583Input},
     {"fuzz_iso8583_spec", tobri::fuzz::CheckIso8583SpecInput},
+    {"fuzz_oda", tobri::fuzz::CheckOdaInput},
 };
 
 // Chosen once, from the program's name, before the first input.

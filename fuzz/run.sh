@@ -15,7 +15,7 @@ seconds=${1:-15}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_pages fuzz_multiword fuzz_digits fuzz_ciphers fuzz_workbench
-  fuzz_keyblock fuzz_tlv fuzz_iso8583 fuzz_iso8583_spec)
+  fuzz_keyblock fuzz_tlv fuzz_iso8583 fuzz_iso8583_spec fuzz_oda)
 
 # TOBRI_FUZZ_BUILD names a build folder configured with -DTOBRI_FUZZ=ON to reuse (the test
 # command's sanitizer build); without it, build-fuzz holds the fuzz targets alone.

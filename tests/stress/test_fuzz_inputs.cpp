@@ -14,6 +14,7 @@
 #include "fuzz/cipher_check.h"
 #include "fuzz/iso8583_check.h"
 #include "fuzz/key_block_check.h"
+#include "fuzz/oda_check.h"
 #include "fuzz/page_check.h"
 #include "fuzz/tlv_check.h"
 #include "fuzz/workbench_check.h"
@@ -36,6 +37,7 @@ const Target kTargets[] = {
     {"fuzz_tlv", CheckTlvInput},
     {"fuzz_iso8583", CheckIso8583Input},
     {"fuzz_iso8583_spec", CheckIso8583SpecInput},
+    {"fuzz_oda", CheckOdaInput},
 };
 
 // Names the case in test listings instead of dumping its bytes.
