@@ -5,6 +5,7 @@
 #include "hash/sha1.h"
 #include "payments/oda_checks.h"
 #include "tools/constant_time.h"
+#include "tools/hex.h"
 
 namespace tobri {
 
@@ -42,8 +43,8 @@ std::string OdaCaChecksumMismatch(std::span<const uint8_t> rid, uint8_t index,
   const std::array<uint8_t, OdaChecksumBytes> checksum =
       OdaCaChecksum(rid, index, modulus, exponent);
   if (ConstantTimeEqual(checksum, expected)) return "";
-  return "The CA key's checksum is " + OdaHex(checksum) + ", not the " + OdaHex(expected) + " " +
-         source + ": the modulus or the exponent is not the published one.";
+  return "The CA key's checksum is " + BytesToHex(checksum) + ", not the " + BytesToHex(expected) +
+         " " + source + ": the modulus or the exponent is not the published one.";
 }
 
 }  // namespace tobri

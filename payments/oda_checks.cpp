@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/hex.h"
+
 namespace tobri {
 
 namespace {
@@ -57,19 +59,8 @@ bool ExpiryHolds(std::span<const uint8_t> mmyy, const OdaDate& date) {
   return year > date.year || (year == date.year && month >= date.month);
 }
 
-std::string OdaHex(std::span<const uint8_t> bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string digits;
-  digits.reserve(2 * bytes.size());
-  for (uint8_t b : bytes) {
-    digits += kHex[b >> 4];
-    digits += kHex[b & 0x0F];
-  }
-  return digits;
-}
-
 std::string DigitsBeforeFPadding(std::span<const uint8_t> bytes) {
-  std::string digits = OdaHex(bytes);
+  std::string digits = BytesToHex(bytes);
   digits.resize(WithoutFPadding(digits).size());
   return digits;
 }

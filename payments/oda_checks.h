@@ -30,9 +30,6 @@ std::optional<OdaDate> ParseOdaDate(std::span<const uint8_t> yymmdd);
 // certificate is good through the last day of its month.
 bool ExpiryHolds(std::span<const uint8_t> mmyy, const OdaDate& date);
 
-// Two upper-case hex digits a byte, no blanks.
-std::string OdaHex(std::span<const uint8_t> bytes);
-
 // The hex digits of bytes, upper-case, with every F on the right taken off: "476173FF" gives
 // "476173", "4761739001010119FFFF" gives "4761739001010119".
 std::string DigitsBeforeFPadding(std::span<const uint8_t> bytes);
