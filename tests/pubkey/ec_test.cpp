@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "pubkey/key_io.h"
+#include "tests/pubkey/command.h"
 #include "tests/support/hex.h"
 #include "tests/support/vectors.h"
 
@@ -155,14 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Curves, EcCurve,
 // names the key's curve. The openssl command derives the same secret.
 TEST(EcOpenssl, EcParamGenkeyIsReadAndDerivesAsOpensslDoes) {
   const std::string dir = ::testing::TempDir();
-  auto run = [](const std::string& command) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    char buffer[4096];
-    while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
-    pclose(pipe);
-    return out;
-  };
+  const auto run = testing::RunCommand;
   const std::string key_path = dir + "tobri_ec_own.pem", peer_path = dir + "tobri_ec_peer.pem";
   const std::string own_pem = run("openssl ecparam -name prime256v1 -genkey");
   ASSERT_NE(own_pem.find("EC PARAMETERS"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "pubkey/rsa_key.h"
+#include "tests/pubkey/command.h"
 #include "tests/support/hex.h"
 #include "tools/base64.h"
 
@@ -95,12 +96,7 @@ TEST(KeyRoundTrip, OpensslConvertsAsWeDo) {
   PKey key = NewRsaKey();
   const std::string path = ::testing::TempDir() + "tobri_pubkey_oracle.pem";
   std::ofstream(path) << WritePrivateKeyPem(key.get(), PemForm::kPkcs8);
-  FILE* pipe = popen(("openssl rsa -traditional -in " + path + " 2>/dev/null").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[4096];
-  while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
-  pclose(pipe);
+  const std::string out = testing::RunCommand("openssl rsa -traditional -in " + path);
   std::remove(path.c_str());
   EXPECT_EQ(out, WritePrivateKeyPem(key.get(), PemForm::kTypeSpecific));
 }

@@ -9,18 +9,12 @@
 #include <sstream>
 
 #include "pubkey/key_io.h"
+#include "tests/pubkey/command.h"
 
 namespace tobri {
 namespace {
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  char buffer[4096];
-  while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
+using testing::RunCommand;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path);
