@@ -53,12 +53,19 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 }  // namespace
 
-PemRead ReadPem(std::string_view text) {
+PemRead ReadPem(std::string_view text, bool any_label) {
   PemRead read;
   std::vector<std::string_view> lines = SplitLines(text);
   size_t i = 0;
   while (i < lines.size() && IsBlank(lines[i])) ++i;
-  if (i == lines.size() || TrimLine(lines[i]).substr(0, kBegin.size()) != kBegin) return read;
+  if (i == lines.size() || TrimLine(lines[i]).substr(0, kBegin.size()) != kBegin) {
+    // Text before a PEM block.
+    if (text.find(kBegin) != std::string_view::npos) {
+      read.is_pem = true;
+      read.message = "The text outside the PEM block is not read; leave only the block.";
+    }
+    return read;
+  }
   read.is_pem = true;
   while (i < lines.size()) {
     std::string label;
@@ -66,7 +73,7 @@ PemRead ReadPem(std::string_view text) {
       read.message = "The text outside the PEM block is not read; leave only the block.";
       return read;
     }
-    if (label == "ENCRYPTED PRIVATE KEY") {
+    if (label == "ENCRYPTED PRIVATE KEY" && !any_label) {
       read.message = "Encrypted private keys are not read; decrypt it first.";
       return read;
     }

@@ -22,8 +22,9 @@ struct PemRead {
 };
 
 // Reads the PEM text: one block, or an EC PARAMETERS block and one more. An encrypted key and a
-// header line are refused; so is any text outside the blocks.
-PemRead ReadPem(std::string_view text);
+// header line are refused; so is any text outside the blocks. With any_label (the ASN.1 page,
+// which shows whatever a block holds) an ENCRYPTED PRIVATE KEY block is read like any other.
+PemRead ReadPem(std::string_view text, bool any_label = false);
 
 struct DerText {
   SecretBytes der;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pubkey/pem.h"
 #include "tests/support/hex.h"
 
 namespace tobri {
@@ -91,6 +92,15 @@ TEST(Asn1Decode, FaultsNamedWithTheirOffset) {
   EXPECT_EQ(decoded.message, "The element at offset " + std::to_string(6 * (kAsn1MaxDepth + 1)) +
                                  " is nested more than " + std::to_string(kAsn1MaxDepth) +
                                  " levels deep.");
+}
+
+// The ASN.1 page takes PEM of any label, an encrypted key's too.
+TEST(Asn1Decode, PemOfAnyLabel) {
+  PemRead pem = ReadPem(
+      "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMAMCAQo=\n-----END ENCRYPTED PRIVATE KEY-----\n",
+      true);
+  ASSERT_TRUE(pem.ok()) << pem.message;
+  EXPECT_EQ(DecodeAsn1(pem.blocks[0].der.span()).decoded, "SEQUENCE (3)\n  INTEGER (1) 0A\n");
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ TEST(KeyRead, RefusalsSaySoInOneSentence) {
       {relabelled, "The PEM block labelled PRIVATE KEY does not hold that structure."},
       {cut_end, "The PEM block has no -----END PRIVATE KEY----- line."},
       {pem + "x\n", "The text outside the PEM block is not read; leave only the block."},
+      {"Key:\n" + pem, "The text outside the PEM block is not read; leave only the block."},
       {bad_char, "The PEM body holds the character '*', which is not Base64."},
       {"-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n",
        "A certificate is not a key; its public key is shown on the X.509 page."},
