@@ -130,8 +130,8 @@ void KeyBlockPage::Register(HandlerTable& handlers) {
   // Every press empties what the others showed of a header; unwrap and wrap write the check values
   // too, and the key or the block. Read header leaves the key typed for a wrap alone.
   auto writes = [](std::vector<std::string> fields) {
-    fields.insert(fields.end(), {kLength, kOptionalBlocks, kOptionalNames, kNote,
-                                 kCheckValueMethod, kKbpkCheckValueMethod});
+    fields.insert(fields.end(), {kLength, kOptionalBlocks, kOptionalNames, kNote, kCheckValueMethod,
+                                 kKbpkCheckValueMethod});
     fields.insert(fields.end(), std::begin(kHeaderFields), std::end(kHeaderFields));
     fields.insert(fields.end(), std::begin(kHeaderMeanings), std::end(kHeaderMeanings));
     return PressWrites{fields};
@@ -154,8 +154,14 @@ void KeyBlockPage::Register(HandlerTable& handlers) {
 }
 
 PageDescription KeyBlockPageDescription() {
-  std::vector<PageShown> shown = {kKbpk,       kBlock, kHeader, kKey, kPadding, {kCheckValue, "kcv"},
-                                  {kKbpkCheckValue, "kbpk-kcv"}, {kLength, "length"}};
+  std::vector<PageShown> shown = {kKbpk,
+                                  kBlock,
+                                  kHeader,
+                                  kKey,
+                                  kPadding,
+                                  {kCheckValue, "kcv"},
+                                  {kKbpkCheckValue, "kbpk-kcv"},
+                                  {kLength, "length"}};
   for (size_t i = 0; i < std::size(kHeaderFields); ++i)
     shown.push_back({kHeaderFields[i], kHeaderNames[i]});
   shown.push_back({kOptionalBlocks, "optional-blocks"});

@@ -16,16 +16,26 @@ namespace tobri {
 namespace {
 
 // Every field a press of Unwrap writes, and the labels that give their meanings.
-const std::vector<std::string> kUnwrapWrites = {"kbkey",          "kbkcv",
-                                                "kbkbpkkcv",      "kblength",
-                                                "kbnote",         "kboptionalnames",
-                                                "LabelKbKcvMethod", "LabelKbKbpkKcvMethod",
-                                                "kbversion",      "kbusage",
-                                                "kbalgorithm",    "kbmode",
-                                                "kbkeyversion",   "kbexport",
-                                                "kboptional",     "LabelKbVersionIs",
-                                                "LabelKbUsageIs", "LabelKbAlgorithmIs",
-                                                "LabelKbModeIs",  "LabelKbKeyVersionIs",
+const std::vector<std::string> kUnwrapWrites = {"kbkey",
+                                                "kbkcv",
+                                                "kbkbpkkcv",
+                                                "kblength",
+                                                "kbnote",
+                                                "kboptionalnames",
+                                                "LabelKbKcvMethod",
+                                                "LabelKbKbpkKcvMethod",
+                                                "kbversion",
+                                                "kbusage",
+                                                "kbalgorithm",
+                                                "kbmode",
+                                                "kbkeyversion",
+                                                "kbexport",
+                                                "kboptional",
+                                                "LabelKbVersionIs",
+                                                "LabelKbUsageIs",
+                                                "LabelKbAlgorithmIs",
+                                                "LabelKbModeIs",
+                                                "LabelKbKeyVersionIs",
                                                 "LabelKbExportIs"};
 
 // The first block of tr31.json (TR-31 version A, payShield output) and its KBPK.
@@ -331,7 +341,8 @@ const HeaderCase kHeaderCases[] = {
       {"kbnote", ""},
       {"kbkey", ""},
       {"kbkcv", ""}}},
-    {"UndefinedCodesAndReservedField", "B0024Q9ZQ00X0011",
+    {"UndefinedCodesAndReservedField",
+     "B0024Q9ZQ00X0011",
      {{"kbusage", "Q9"},
       {"LabelKbUsageIs", "not a value the standards name"},
       {"kbnote",
@@ -339,15 +350,16 @@ const HeaderCase kHeaderCases[] = {
        "define. Mode of use Q is not one the standards define. Exportability X is not one the "
        "standards define. The reserved field (characters 15 and 16) is 11, not 00. The length "
        "field says 24 characters, but the block has 16."}}},
-    {"ProprietaryCodes", "B0016390900E0000",
+    {"ProprietaryCodes",
+     "B0016390900E0000",
      {{"LabelKbUsageIs", "proprietary (numeric)"},
       {"LabelKbAlgorithmIs", "proprietary (numeric)"},
       {"LabelKbModeIs", "proprietary (numeric)"},
       {"kbnote", ""}}},
-    {"TimeStampAndPadding", "D0064D0AN00N0300KS1800604B120F9292800000TS1320261217120000ZPB050",
+    {"TimeStampAndPadding",
+     "D0064D0AN00N0300KS1800604B120F9292800000TS1320261217120000ZPB050",
      {{"kboptional", "KS 00604B120F9292800000\nTS 20261217120000Z\nPB 0"},
-      {"kboptionalnames",
-       "KS  key set identifier (TDEA DUKPT)\nTS  time stamp\nPB  padding block"},
+      {"kboptionalnames", "KS  key set identifier (TDEA DUKPT)\nTS  time stamp\nPB  padding block"},
       {"kbnote", ""}}},
 };
 
