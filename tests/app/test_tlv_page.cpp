@@ -43,7 +43,8 @@ TEST_F(TlvPageTest, EveryVectorCase) {
     for (const Json& c : group.at("cases")) {
       SCOPED_TRACE(c.at("tlv").get<std::string>());
       EXPECT_EQ(Decode(c.at("tlv")), Lines(c.at("decoded"), "Transaction Type"));
-      ExpectMessage("");
+      // No data at all is the page's message rather than an empty result.
+      ExpectMessage(c.at("tlv") == "" ? "The data is empty; type the BER-TLV data in hex." : "");
       ++cases;
     }
   }
@@ -66,8 +67,7 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"tag cut", "9C00 9F",
-     "The tag at offset 2 is cut short: the data ends at offset 3, inside it."},
+    {"tag cut", "9F", "The tag at offset 0 is cut short: the data ends at offset 1, inside it."},
     {"length missing", "9F02",
      "The length of 9F02 at offset 2 is missing: the data ends at offset 2."},
     {"value cut", "5A 08 4761",
@@ -104,6 +104,9 @@ struct CutShort {
 };
 
 const CutShort kCutShort[] = {
+    {"tag cut", "9C00 9F", "9C (0)  Transaction Type",
+     "The tag at offset 2 is cut short: the data ends at offset 3, inside it. What comes before it "
+     "is decoded."},
     {"after a whole object", "9A03261217 9F3601", "9A (3) 261217  Transaction Date",
      "The value of 9F36 at offset 8 is cut short: its length is 1, but the data ends at offset 8. "
      "What comes before it is decoded."},
