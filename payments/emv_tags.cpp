@@ -17,9 +17,14 @@ namespace tobri {
 
 namespace {
 
-using TagNames = std::map<std::string, std::string, std::less<>>;
+struct TagEntry {
+  std::string name;
+  std::string format;
+};
 
-// "TAG<TAB>Name" lines; lines starting with # and lines without a TAB are skipped.
+using TagNames = std::map<std::string, TagEntry, std::less<>>;
+
+// "TAG<TAB>Name<TAB>format" lines; lines starting with # and lines without a TAB are skipped.
 TagNames ReadTagNames(std::string_view tsv) {
   TagNames names;
   while (!tsv.empty()) {
@@ -28,7 +33,12 @@ TagNames ReadTagNames(std::string_view tsv) {
     tsv.remove_prefix(std::min(end + 1, tsv.size()));
     const size_t tab = line.find('\t');
     if (line.empty() || line[0] == '#' || tab == std::string_view::npos) continue;
-    names.emplace(line.substr(0, tab), line.substr(tab + 1));
+    const std::string_view rest = line.substr(tab + 1);
+    const size_t second = std::min(rest.find('\t'), rest.size());
+    const std::string_view format =
+        second < rest.size() ? rest.substr(second + 1) : std::string_view();
+    names.emplace(line.substr(0, tab),
+                  TagEntry{std::string(rest.substr(0, second)), std::string(format)});
   }
   return names;
 }
@@ -39,12 +49,23 @@ const TagNames& Dictionary() {
   return names;
 }
 
+const TagEntry* Find(std::span<const uint8_t> tag) {
+  const TagNames& names = Dictionary();
+  const auto found = names.find(BytesToHex(tag));
+  return found == names.end() ? nullptr : &found->second;
+}
+
 }  // namespace
 
 std::string_view EmvTagName(std::span<const uint8_t> tag) {
-  const TagNames& names = Dictionary();
-  const auto found = names.find(BytesToHex(tag));
-  return found == names.end() ? std::string_view() : std::string_view(found->second);
+  const TagEntry* entry = Find(tag);
+  return entry == nullptr ? std::string_view() : std::string_view(entry->name);
+}
+
+bool EmvTagIsText(std::span<const uint8_t> tag) {
+  const TagEntry* entry = Find(tag);
+  return entry != nullptr &&
+         (entry->format == "a" || entry->format == "an" || entry->format == "ans");
 }
 
 }  // namespace tobri

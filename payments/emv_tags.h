@@ -12,4 +12,9 @@ namespace tobri {
 // Cryptogram"); empty for a tag not in the dictionary.
 std::string_view EmvTagName(std::span<const uint8_t> tag);
 
+// Whether the book gives the element a text format: a (alphabetic), an (alphanumeric) or ans
+// (alphanumeric special), as the Application Label and the Cardholder Name have. False for a tag
+// not in the dictionary.
+bool EmvTagIsText(std::span<const uint8_t> tag);
+
 }  // namespace tobri

@@ -251,4 +251,23 @@ std::vector<uint8_t> KeyBlockCheckValue(char algorithm, std::span<const uint8_t>
   return cipher == nullptr ? std::vector<uint8_t>{} : KeyCheckValue(*cipher, key);
 }
 
+std::string_view KeyBlockCheckValueMethod(char algorithm) {
+  switch (algorithm) {
+    case 'T':
+      return "3 bytes of TDES over a zero block";
+    case 'D':
+      return "3 bytes of DES over a zero block";
+    case 'A':
+      return "5 bytes of AES-CMAC over a zero block";
+    default:
+      return {};
+  }
+}
+
+char KbpkAlgorithm(char version) {
+  const BlockCipher* cipher = KeyBlockCipher(version);
+  if (cipher == nullptr) return 0;
+  return cipher == &AesCipher ? 'A' : 'T';
+}
+
 }  // namespace tobri

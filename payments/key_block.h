@@ -60,4 +60,12 @@ WrappedKeyBlock WrapKeyBlock(std::string_view header, std::span<const uint8_t> k
 // of a zero block. Empty for other algorithms, or a key length the cipher does not take.
 std::vector<uint8_t> KeyBlockCheckValue(char algorithm, std::span<const uint8_t> key);
 
+// How KeyBlockCheckValue computes for an algorithm, in words for the window ("3 bytes of a zero
+// block encrypted"); empty where it gives none.
+std::string_view KeyBlockCheckValueMethod(char algorithm);
+
+// The algorithm of a version's KBPK, as the header writes algorithms: 'A' (AES) for D, 'T' (TDEA)
+// for A, B and C; 0 for another version. Its check value is KeyBlockCheckValue of that algorithm.
+char KbpkAlgorithm(char version);
+
 }  // namespace tobri

@@ -34,10 +34,17 @@ class Decoder {
   explicit Decoder(std::span<const uint8_t> data) : data_(data) {}
 
   bool DecodeList(size_t begin, size_t end, int depth, const TlvNode* parent, TlvList& list);
+  bool DecodeDolEntry(size_t& pos, DolEntry& entry);
 
   TlvDecoding Result(TlvList objects) {
-    failure_.objects = std::move(objects);
+    if (failure_.problem == TlvProblem::kNone)
+      failure_.objects = std::move(objects);
+    else
+      failure_.partial = std::move(objects);
     return std::move(failure_);
+  }
+  DolDecoding DolResult(std::vector<DolEntry> entries) {
+    return {std::move(entries), failure_.problem, failure_.offset, std::move(failure_.message)};
   }
 
  private:
@@ -130,6 +137,14 @@ bool Decoder::DecodeObject(size_t& pos, size_t end, int depth, const TlvNode* pa
                                          depth + 1, &node, node.children);
 }
 
+bool Decoder::DecodeDolEntry(size_t& pos, DolEntry& entry) {
+  TlvNode node;
+  if (!ReadTag(pos, data_.size(), nullptr, node) || !ReadLength(pos, data_.size(), nullptr, node))
+    return false;
+  entry = {node.offset, node.tag, node.length};
+  return true;
+}
+
 bool Decoder::DecodeList(size_t begin, size_t end, int depth, const TlvNode* parent,
                          TlvList& list) {
   size_t pos = begin;
@@ -142,7 +157,11 @@ bool Decoder::DecodeList(size_t begin, size_t end, int depth, const TlvNode* par
     }
     TlvNode node;
     node.padding_before = data_.subspan(padding, pos - padding);
-    if (!DecodeObject(pos, end, depth, parent, node)) return false;
+    if (!DecodeObject(pos, end, depth, parent, node)) {
+      // A constructed object whose value was read whole failed inside: it keeps its place.
+      if (node.constructed && node.value.data() != nullptr) list.objects.push_back(std::move(node));
+      return false;
+    }
     list.objects.push_back(std::move(node));
   }
 }
@@ -183,20 +202,39 @@ void AppendList(const TlvList& list, std::vector<uint8_t>& out) {
   out.insert(out.end(), list.trailing_padding.begin(), list.trailing_padding.end());
 }
 
+bool IsPrintableText(std::span<const uint8_t> value) {
+  return !value.empty() &&
+         std::all_of(value.begin(), value.end(), [](uint8_t b) { return b >= 0x20 && b <= 0x7E; });
+}
+
+// "  Name" after a tag, or nothing for a tag not in the dictionary.
+void AppendName(std::span<const uint8_t> tag, std::string& text) {
+  const std::string_view name = EmvTagName(tag);
+  if (name.empty()) return;
+  text += "  ";
+  text += name;
+}
+
 void RenderList(const TlvList& list, size_t level, TlvValueShown shown, std::string& text) {
   for (const TlvNode& node : list.objects) {
     if (!text.empty()) text += '\n';
     text.append(2 * level, ' ');
     text += BytesToHex(node.tag) + " (" + std::to_string(node.length) + ")";
+    bool as_typed = true;  // the value's text may follow: nothing rewrote its hex
     if (!node.constructed && !node.value.empty()) {
       std::string value = BytesToHex(node.value);
-      if (shown != nullptr) shown(node.tag, value);
+      if (shown != nullptr) {
+        const std::string hex = value;
+        shown(node.tag, value);
+        as_typed = value == hex;
+      }
       text += " " + value;
     }
-    const std::string_view name = EmvTagName(node.tag);
-    if (!name.empty()) {
-      text += "  ";
-      text += name;
+    AppendName(node.tag, text);
+    if (as_typed && !node.constructed && EmvTagIsText(node.tag) && IsPrintableText(node.value)) {
+      text += " \"";
+      text.append(node.value.begin(), node.value.end());
+      text += '"';
     }
     if (node.constructed) RenderList(node.children, level + 1, shown, text);
   }
@@ -207,7 +245,7 @@ void RenderList(const TlvList& list, size_t level, TlvValueShown shown, std::str
 TlvDecoding DecodeTlv(std::span<const uint8_t> data) {
   Decoder decoder(data);
   TlvList objects;
-  if (!decoder.DecodeList(0, data.size(), 1, nullptr, objects)) objects = TlvList{};
+  decoder.DecodeList(0, data.size(), 1, nullptr, objects);
   return decoder.Result(std::move(objects));
 }
 
@@ -225,6 +263,27 @@ std::string RenderTlv(const TlvList& objects) {
 
 void AppendTlvLines(const TlvList& objects, size_t level, TlvValueShown shown, std::string& text) {
   RenderList(objects, level, shown, text);
+}
+
+DolDecoding DecodeDol(std::span<const uint8_t> data) {
+  Decoder decoder(data);
+  std::vector<DolEntry> entries;
+  for (size_t pos = 0; pos < data.size();) {
+    DolEntry entry;
+    if (!decoder.DecodeDolEntry(pos, entry)) break;
+    entries.push_back(entry);
+  }
+  return decoder.DolResult(std::move(entries));
+}
+
+std::string RenderDol(const std::vector<DolEntry>& entries) {
+  std::string text;
+  for (const DolEntry& entry : entries) {
+    if (!text.empty()) text += '\n';
+    text += BytesToHex(entry.tag) + " (" + std::to_string(entry.length) + ")";
+    AppendName(entry.tag, text);
+  }
+  return text;
 }
 
 }  // namespace tobri

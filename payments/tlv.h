@@ -54,6 +54,9 @@ enum class TlvProblem {
 
 struct TlvDecoding {
   TlvList objects;  // empty unless problem is kNone
+  // For a decoding that failed: the objects decoded before the fault, in their places; a
+  // constructed object the fault falls inside holds what was decoded inside it before the fault.
+  TlvList partial;
   TlvProblem problem = TlvProblem::kNone;
   size_t offset = 0;    // of the tag, length or value at fault (of the object, for kTooDeep)
   std::string message;  // a sentence naming the fault and its offset; empty for kNone
@@ -72,8 +75,10 @@ std::vector<uint8_t> EncodeTlv(const TlvList& objects);
 //   TAG (LENGTH) VALUE  Name    a primitive object (no " VALUE" when the value is empty)
 //   TAG (LENGTH)  Name          a constructed one, its objects on the lines after it
 // TAG and VALUE in upper-case hex, LENGTH in decimal, Name from the EMV tag dictionary
-// (payments/emv_tags.h), left out with its two spaces for a tag not in it. Lines are joined by
-// \n, with none after the last; padding is not shown. No objects give an empty text.
+// (payments/emv_tags.h), left out with its two spaces for a tag not in it. A primitive object of a
+// text format (EmvTagIsText) whose value is printable ASCII has that text after the name, in
+// double quotes: 50 (3) 414243  Application Label "ABC". Lines are joined by \n, with none after
+// the last; padding is not shown. No objects give an empty text.
 std::string RenderTlv(const TlvList& objects);
 
 // Rewrites the upper-case hex of a primitive object's value as RenderTlv's lines show it (to
@@ -83,5 +88,28 @@ using TlvValueShown = void (*)(std::span<const uint8_t> tag, std::string& hex);
 // RenderTlv's lines appended to `text` (after a line break when text is not empty), starting
 // `level` levels deep, each primitive value passed through `shown` when it is given.
 void AppendTlvLines(const TlvList& objects, size_t level, TlvValueShown shown, std::string& text);
+
+// One entry of a data object list (EMV Book 3 section 5.4: the tags and lengths a card asks the
+// terminal for, in CDOL1, CDOL2, PDOL, DDOL, TDOL): a tag and the length of the value wanted,
+// with no value behind it.
+struct DolEntry {
+  size_t offset = 0;  // of the first tag byte
+  std::span<const uint8_t> tag;
+  size_t length = 0;
+};
+
+struct DolDecoding {
+  std::vector<DolEntry> entries;  // those read before a fault too
+  TlvProblem problem = TlvProblem::kNone;
+  size_t offset = 0;
+  std::string message;  // a sentence naming the fault and its offset; empty for kNone
+};
+
+// Tags and lengths as DecodeTlv reads them, one after the other; no padding between them.
+DolDecoding DecodeDol(std::span<const uint8_t> data);
+
+// One line per entry, TAG (LENGTH)  Name, the name left out with its two spaces for a tag not in
+// the dictionary; lines joined by \n.
+std::string RenderDol(const std::vector<DolEntry>& entries);
 
 }  // namespace tobri

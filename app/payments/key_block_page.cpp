@@ -10,6 +10,7 @@
 #include "app/workbench/byte_text.h"
 #include "payments/key_block.h"
 #include "payments/key_block_header.h"
+#include "payments/key_block_rules.h"
 #include "payments/key_block_tables.h"
 #include "tools/random.h"
 #include "tools/secret_bytes.h"
@@ -22,8 +23,13 @@ constexpr char kCommand[] = "keyblock";
 // The page's controls in the layout.
 constexpr char kKbpk[] = "kbkbpk", kBlock[] = "kbblock", kHeader[] = "kbheader",
                kObfuscate[] = "kbobfuscate", kKey[] = "kbkey", kCheckValue[] = "kbkcv",
-               kOptionalBlocks[] = "kboptional", kPadding[] = "kbpadding";
-constexpr char kUnwrapButton[] = "ButtonKbUnwrap", kWrapButton[] = "ButtonKbWrap";
+               kKbpkCheckValue[] = "kbkbpkkcv", kLength[] = "kblength",
+               kOptionalBlocks[] = "kboptional", kOptionalNames[] = "kboptionalnames",
+               kNote[] = "kbnote", kPadding[] = "kbpadding";
+constexpr char kCheckValueMethod[] = "LabelKbKcvMethod",
+               kKbpkCheckValueMethod[] = "LabelKbKbpkKcvMethod";
+constexpr char kUnwrapButton[] = "ButtonKbUnwrap", kWrapButton[] = "ButtonKbWrap",
+               kReadHeaderButton[] = "ButtonKbReadHeader";
 // Version, key usage, algorithm, mode of use, key version and exportability, top to bottom.
 constexpr const char* kHeaderFields[] = {"kbversion", "kbusage",      "kbalgorithm",
                                          "kbmode",    "kbkeyversion", "kbexport"};
@@ -55,6 +61,12 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::string NameOrUnnamed(std::string_view name) {
   return name.empty() ? "not a value the standards name" : std::string(name);
+}
+
+// Numeric key usages, algorithms and modes of use are the proprietary ones, left to the parties.
+std::string CodeMeaning(std::string_view name, std::string_view code) {
+  const bool numeric = !code.empty() && code.find_first_not_of("0123456789") == code.npos;
+  return name.empty() && numeric ? "proprietary (numeric)" : NameOrUnnamed(name);
 }
 
 // "00" means no version; a lower-case c makes the key a component, numbered by the second
@@ -92,6 +104,10 @@ KeyBlockPage::KeyBlockPage(const vcl::ControlSet& controls)
       key_(controls.Get<vcl::TEdit>(kKey)),
       padding_(controls.Get<vcl::TEdit>(kPadding)),
       kcv_(controls.Get<vcl::TEdit>(kCheckValue)),
+      kcv_method_(controls.Get<vcl::TLabel>(kCheckValueMethod)),
+      kbpk_kcv_(controls.Get<vcl::TEdit>(kKbpkCheckValue)),
+      kbpk_kcv_method_(controls.Get<vcl::TLabel>(kKbpkCheckValueMethod)),
+      length_(controls.Get<vcl::TEdit>(kLength)),
       rows_{{
           {controls.Get<vcl::TEdit>(kHeaderFields[0]),
            controls.Get<vcl::TLabel>(kHeaderMeanings[0])},
@@ -106,39 +122,62 @@ KeyBlockPage::KeyBlockPage(const vcl::ControlSet& controls)
           {controls.Get<vcl::TEdit>(kHeaderFields[5]),
            controls.Get<vcl::TLabel>(kHeaderMeanings[5])},
       }},
-      optional_blocks_(controls.Get<vcl::TMemo>(kOptionalBlocks)) {}
+      optional_blocks_(controls.Get<vcl::TMemo>(kOptionalBlocks)),
+      optional_names_(controls.Get<vcl::TMemo>(kOptionalNames)),
+      note_(controls.Get<vcl::TMemo>(kNote)) {}
 
 void KeyBlockPage::Register(HandlerTable& handlers) {
-  // Both presses write what unwrap shows beside the key; each writes the key or the block.
-  auto writes = [](const char* written) {
-    std::vector<std::string> fields = {written, kCheckValue, kOptionalBlocks};
+  // Every press empties what the others showed of a header; unwrap and wrap write the check values
+  // too, and the key or the block. Read header leaves the key typed for a wrap alone.
+  auto writes = [](std::vector<std::string> fields) {
+    fields.insert(fields.end(), {kLength, kOptionalBlocks, kOptionalNames, kNote, kCheckValueMethod,
+                                 kKbpkCheckValueMethod});
     fields.insert(fields.end(), std::begin(kHeaderFields), std::end(kHeaderFields));
     fields.insert(fields.end(), std::begin(kHeaderMeanings), std::end(kHeaderMeanings));
     return PressWrites{fields};
   };
-  handlers.Add(kUnwrapButton, writes(kKey), [this] { return Unwrap(); });
-  handlers.Add(kWrapButton, writes(kBlock), [this] { return Wrap(); });
+  handlers.Add(kUnwrapButton, writes({kKey, kCheckValue, kKbpkCheckValue}),
+               [this] { return Unwrap(); });
+  handlers.Add(kWrapButton, writes({kBlock, kCheckValue, kKbpkCheckValue}),
+               [this] { return Wrap(); });
+  handlers.Add(kReadHeaderButton, writes({kCheckValue, kKbpkCheckValue}),
+               [this] { return ReadHeader(); });
   // Each header field's meaning stands beside it: an edit that empties the fields empties them.
   for (const std::string& input : InputControls(KeyBlockPageDescription()))
     handlers.AddEdit(input, [this] {
       for (HeaderRow& row : rows_) row.meaning.SetCaption("");
+      kcv_method_.SetCaption("");
+      kbpk_kcv_method_.SetCaption("");
       last_press_ = {};
     });
   handlers.AddLastPress(kCommand, [this] { return last_press_; });
 }
 
 PageDescription KeyBlockPageDescription() {
-  std::vector<PageShown> shown = {kKbpk, kBlock, kHeader, kKey, kPadding, {kCheckValue, "kcv"}};
+  std::vector<PageShown> shown = {kKbpk,
+                                  kBlock,
+                                  kHeader,
+                                  kKey,
+                                  kPadding,
+                                  {kCheckValue, "kcv"},
+                                  {kKbpkCheckValue, "kbpk-kcv"},
+                                  {kLength, "length"}};
   for (size_t i = 0; i < std::size(kHeaderFields); ++i)
     shown.push_back({kHeaderFields[i], kHeaderNames[i]});
   shown.push_back({kOptionalBlocks, "optional-blocks"});
+  shown.push_back({kOptionalNames, "optional-block-names"});
+  shown.push_back({kNote, "note"});
   PageDescription page = {
       kCommand,
-      "Key blocks (TR-31, X9.143, ISO 20038), versions A to D: unwrap and wrap",
+      "Key blocks (TR-31, X9.143, ISO 20038), versions A to D: unwrap, wrap and read a header",
       "TabKeyBlock",
-      {{"unwrap", {kUnwrapButton}, kKey}, {"wrap", {kWrapButton}, kBlock}},
+      {{"unwrap", {kUnwrapButton}, kKey},
+       {"wrap", {kWrapButton}, kBlock},
+       {"read-header", {kReadHeaderButton}, kHeaderFields[0]}},
       {{"kbpk", kKbpk, "the key block protection key, in hex", kSecret},
-       {"block", kBlock, "the key block to unwrap; blanks and line breaks around it are dropped"},
+       {"block", kBlock,
+        "the key block to unwrap or whose header to read; blanks and line breaks around it are "
+        "dropped"},
        {"header", kHeader,
         "the header to wrap behind, optional blocks included (its length digits are filled in)"},
        {"key", kKey, "the key to wrap, in hex", kSecret},
@@ -160,19 +199,37 @@ void KeyBlockPage::ShowHeader(const KeyBlockHeader& header) {
                                            mode,    header.key_version, exportability};
   const std::string meanings[kHeaderRows] = {
       NameOrUnnamed(KeyBlockVersionName(header.version)),
-      NameOrUnnamed(KeyUsageName(header.key_usage)),
-      NameOrUnnamed(KeyAlgorithmName(header.algorithm)),
-      NameOrUnnamed(ModeOfUseName(header.mode_of_use)),
+      CodeMeaning(KeyUsageName(header.key_usage), header.key_usage),
+      CodeMeaning(KeyAlgorithmName(header.algorithm), algorithm),
+      CodeMeaning(ModeOfUseName(header.mode_of_use), mode),
       KeyVersionMeaning(header.key_version),
       NameOrUnnamed(ExportabilityName(header.exportability))};
   for (size_t i = 0; i < kHeaderRows; ++i) {
     rows_[i].field.SetText(values[i]);
     rows_[i].meaning.SetCaption(meanings[i]);
   }
-  std::string lines;
-  for (const OptionalBlock& optional : header.optional_blocks)
+  length_.SetText(std::to_string(header.length));
+  std::string lines, names;
+  for (const OptionalBlock& optional : header.optional_blocks) {
+    const std::string_view name = OptionalBlockName(optional.id);
     lines += (lines.empty() ? "" : "\n") + optional.id + " " + optional.data;
+    names += (names.empty() ? "" : "\n") + optional.id + "  " +
+             (name.empty() ? "not a block the standards name" : std::string(name));
+  }
   optional_blocks_.SetText(lines);
+  optional_names_.SetText(names);
+}
+
+// The key's check value by the header's algorithm and the KBPK's by the version's cipher, each
+// with the method beside it.
+void KeyBlockPage::ShowCheckValues(char version, char algorithm, std::span<const uint8_t> key,
+                                   std::span<const uint8_t> kbpk) {
+  const std::vector<uint8_t> key_check = KeyBlockCheckValue(algorithm, key);
+  kcv_.SetText(WriteBytesAs(ByteFormat::kHex, key_check).text);
+  kcv_method_.SetCaption(key_check.empty() ? "" : std::string(KeyBlockCheckValueMethod(algorithm)));
+  const char kbpk_algorithm = KbpkAlgorithm(version);
+  kbpk_kcv_.SetText(WriteBytesAs(ByteFormat::kHex, KeyBlockCheckValue(kbpk_algorithm, kbpk)).text);
+  kbpk_kcv_method_.SetCaption(std::string(KeyBlockCheckValueMethod(kbpk_algorithm)));
 }
 
 // Nothing of the block is shown until its MAC has been checked: the engine returns no key and no
@@ -188,10 +245,36 @@ PressOutcome KeyBlockPage::Unwrap() {
   const UnwrappedKeyBlock unwrapped = UnwrapKeyBlock(block, kbpk.bytes);
   if (unwrapped.problem.fault != KeyBlockFault::kNone)
     return Refuse(RefusalOf(unwrapped.problem, block[0], kbpk.bytes.size()));
-  std::vector<uint8_t> check = KeyBlockCheckValue(unwrapped.header.algorithm, unwrapped.key);
+  const KeyBlockHeader& header = unwrapped.header;
   key_.SetText(WriteBytesAs(ByteFormat::kHex, unwrapped.key).text);
-  kcv_.SetText(WriteBytesAs(ByteFormat::kHex, check).text);
-  ShowHeader(unwrapped.header);
+  ShowCheckValues(header.version, header.algorithm, unwrapped.key, kbpk.bytes);
+  ShowHeader(header);
+  // An authentic block is read whatever its header says; what no HSM would have wrapped is noted.
+  std::vector<std::string> objections = HeaderCodeObjections(header);
+  for (std::string& objection : KeyObjections(header, unwrapped.key.size(), kbpk.bytes.size()))
+    objections.push_back(std::move(objection));
+  note_.SetText(AsSentences(objections));
+  return Done();
+}
+
+// The header alone, without the KBPK: nothing of the block is authenticated, so what the header
+// says is shown as it stands, with what does not fit it in the note.
+PressOutcome KeyBlockPage::ReadHeader() {
+  last_press_ = {};
+  const std::string typed = block_.Text();
+  const std::string_view block = TrimBlanks(typed);
+  if (block.empty())
+    return Refuse("The key block is empty; paste the block whose header to read, header first.");
+  const ParsedKeyBlockHeader parsed = ParseKeyBlockHeader(block);
+  if (parsed.problem.fault != KeyBlockFault::kNone)
+    return Refuse("Key block refused: " + DescribeKeyBlockProblem(parsed.problem) + ".");
+  const KeyBlockHeader& header = parsed.header;
+  ShowHeader(header);
+  std::vector<std::string> objections = HeaderCodeObjections(header);
+  if (header.length != block.size())
+    objections.push_back("the length field says " + std::to_string(header.length) +
+                         " characters, but the block has " + std::to_string(block.size()));
+  note_.SetText(AsSentences(objections));
   return Done();
 }
 
@@ -234,7 +317,15 @@ PressOutcome KeyBlockPage::Wrap() {
   if (!refusal.empty()) return Refuse(refusal);
   if (wrapped.problem.fault != KeyBlockFault::kNone)
     return Refuse(RefusalOf(wrapped.problem, header[0], kbpk.bytes.size()));
+  // What the engine wraps, an HSM may still refuse: codes no standard defines, a key of a length
+  // its algorithm does not take, or one stronger than the KBPK.
+  const KeyBlockHeader h = ParseKeyBlockHeader(wrapped.block).header;
+  std::vector<std::string> objections = HeaderCodeObjections(h);
+  for (std::string& objection : KeyObjections(h, key.bytes.size(), kbpk.bytes.size()))
+    objections.push_back(std::move(objection));
+  if (!objections.empty()) return Refuse("Key block refused: " + objections.front() + ".");
   block_.SetText(wrapped.block);
+  ShowCheckValues(h.version, h.algorithm, key.bytes, kbpk.bytes);
   // A copied command line gives the padding drawn, and so the same block.
   if (!drawn.empty()) last_press_.drawn[kPadding] = drawn;
   return Done();

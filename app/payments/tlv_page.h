@@ -1,5 +1,7 @@
 // The Payments "TLV" page: BER-TLV data decoded into one line per data object, nested objects
-// indented under their template, each named from the EMV tag dictionary.
+// indented under their template, each named from the EMV tag dictionary and text elements shown
+// as text; or a data object list read as its tags and lengths. Data cut short shows what was
+// decoded before the break.
 #pragma once
 
 #include "app/handler_table.h"
@@ -16,6 +18,7 @@ class TlvPage {
 
  private:
   PressOutcome Decode();
+  PressOutcome DecodeList();
 
   vcl::TMemo& data_;
   vcl::TMemo& decoded_;

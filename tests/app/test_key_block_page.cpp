@@ -7,20 +7,35 @@
 #include <utility>
 #include <vector>
 
+#include "payments/key_block.h"
 #include "tests/app/page_fixture.h"
+#include "tests/support/hex.h"
 #include "tests/support/vectors.h"
 
 namespace tobri {
 namespace {
 
 // Every field a press of Unwrap writes, and the labels that give their meanings.
-const std::vector<std::string> kUnwrapWrites = {"kbkey",          "kbkcv",
-                                                "kbversion",      "kbusage",
-                                                "kbalgorithm",    "kbmode",
-                                                "kbkeyversion",   "kbexport",
-                                                "kboptional",     "LabelKbVersionIs",
-                                                "LabelKbUsageIs", "LabelKbAlgorithmIs",
-                                                "LabelKbModeIs",  "LabelKbKeyVersionIs",
+const std::vector<std::string> kUnwrapWrites = {"kbkey",
+                                                "kbkcv",
+                                                "kbkbpkkcv",
+                                                "kblength",
+                                                "kbnote",
+                                                "kboptionalnames",
+                                                "LabelKbKcvMethod",
+                                                "LabelKbKbpkKcvMethod",
+                                                "kbversion",
+                                                "kbusage",
+                                                "kbalgorithm",
+                                                "kbmode",
+                                                "kbkeyversion",
+                                                "kbexport",
+                                                "kboptional",
+                                                "LabelKbVersionIs",
+                                                "LabelKbUsageIs",
+                                                "LabelKbAlgorithmIs",
+                                                "LabelKbModeIs",
+                                                "LabelKbKeyVersionIs",
                                                 "LabelKbExportIs"};
 
 // The first block of tr31.json (TR-31 version A, payShield output) and its KBPK.
@@ -275,6 +290,174 @@ TEST_P(KeyBlockWrapRefusalTest, OneMessageAndNoBlock) {
 
 INSTANTIATE_TEST_SUITE_P(Refusals, KeyBlockWrapRefusalTest, ::testing::ValuesIn(kWrapRefusals),
                          CaseName<WrapRefusal>);
+
+// Both check values beside their methods: TDES over a zero block (openssl enc -des-ede), AES
+// CMAC of a zero block (openssl mac CMAC), for the KBPK by the version's cipher, for the key by
+// the header's algorithm. Wrap writes them too.
+TEST_F(KeyBlockPageTest, CheckValuesOfKeyAndKbpkWithTheirMethods) {
+  Unwrap(kKbpk, kBlockA);
+  ExpectMessage("");
+  EXPECT_EQ(Text("kbkcv"), "5C9405");
+  EXPECT_EQ(Text("kbkbpkkcv"), "C41B33");
+  EXPECT_EQ(Text("LabelKbKcvMethod"), "3 bytes of TDES over a zero block");
+  EXPECT_EQ(Text("LabelKbKbpkKcvMethod"), "3 bytes of TDES over a zero block");
+  EXPECT_EQ(Text("kbnote"), "");
+  EXPECT_EQ(Text("kblength"), "72");
+
+  const char* aes_kbpk = "88E1AB2A2E3DD38C1FA039A536500CC8A87AB9D62DC92C01058FA79F44657DE6";
+  Wrap(aes_kbpk, "D0000P0TE00E0000", kKeyA);
+  ExpectMessage("");
+  EXPECT_EQ(Text("kbkcv"), "5C9405");
+  EXPECT_EQ(Text("kbkbpkkcv"), "2331550BC9");
+  EXPECT_EQ(Text("LabelKbKbpkKcvMethod"), "5 bytes of AES-CMAC over a zero block");
+}
+
+// Read header: no KBPK, the header's fields and meanings, the optional blocks beside their
+// names, the length field in decimal, and in the note what does not fit.
+struct HeaderCase {
+  const char* name;
+  const char* block;
+  std::vector<std::pair<std::string, std::string>> fields;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const HeaderCase kHeaderCases[] = {
+    {"X9143KeySet",
+     "C0096B0TX12S0100KS1800604B120F9292800000BFB9B689CB567E66FC3FEE5AD5F52161FC6545B9D60989015D"
+     "02155C",
+     {{"kbversion", "C"},
+      {"kbusage", "B0"},
+      {"kbalgorithm", "T"},
+      {"kbmode", "X"},
+      {"kbkeyversion", "12"},
+      {"kbexport", "S"},
+      {"kblength", "96"},
+      {"kboptional", "KS 00604B120F9292800000"},
+      {"kboptionalnames", "KS  key set identifier (TDEA DUKPT)"},
+      {"LabelKbUsageIs", "BDK base derivation key"},
+      {"kbnote", ""},
+      {"kbkey", ""},
+      {"kbkcv", ""}}},
+    {"UndefinedCodesAndReservedField",
+     "B0024Q9ZQ00X0011",
+     {{"kbusage", "Q9"},
+      {"LabelKbUsageIs", "not a value the standards name"},
+      {"kbnote",
+       "Key usage Q9 is not one the standards define. Algorithm Z is not one the standards "
+       "define. Mode of use Q is not one the standards define. Exportability X is not one the "
+       "standards define. The reserved field (characters 15 and 16) is 11, not 00. The length "
+       "field says 24 characters, but the block has 16."}}},
+    {"ProprietaryCodes",
+     "B0016390900E0000",
+     {{"LabelKbUsageIs", "proprietary (numeric)"},
+      {"LabelKbAlgorithmIs", "proprietary (numeric)"},
+      {"LabelKbModeIs", "proprietary (numeric)"},
+      {"kbnote", ""}}},
+    {"TimeStampAndPadding",
+     "D0064D0AN00N0300KS1800604B120F9292800000TS1320261217120000ZPB050",
+     {{"kboptional", "KS 00604B120F9292800000\nTS 20261217120000Z\nPB 0"},
+      {"kboptionalnames", "KS  key set identifier (TDEA DUKPT)\nTS  time stamp\nPB  padding block"},
+      {"kbnote", ""}}},
+};
+
+class KeyBlockReadHeaderTest : public KeyBlockPageTest,
+                               public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(KeyBlockReadHeaderTest, ShowsTheHeaderWithoutTheKbpk) {
+  const HeaderCase& c = GetParam();
+  Type("kbkbpk", "");
+  Type("kbblock", c.block);
+  Click("ButtonKbReadHeader");
+  ExpectMessage("");
+  for (const auto& [control, text] : c.fields) EXPECT_EQ(Text(control), text) << control;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, KeyBlockReadHeaderTest, ::testing::ValuesIn(kHeaderCases),
+                         CaseName<HeaderCase>);
+
+TEST_F(KeyBlockPageTest, ReadHeaderRefusesWhatIsNoHeader) {
+  Type("kbblock", "B00");
+  Click("ButtonKbReadHeader");
+  ExpectMessage("Key block refused: shorter than the 16-character header.");
+  Type("kbblock", " ");
+  Click("ButtonKbReadHeader");
+  ExpectMessage("The key block is empty; paste the block whose header to read, header first.");
+}
+
+// What no HSM would wrap, each refused with its reason.
+const char kAes128[] = "3F419E1CB7079442AA37474C2EFBF8B8";
+const char kAes256Kbpk[] = "88E1AB2A2E3DD38C1FA039A536500CC8A87AB9D62DC92C01058FA79F44657DE6";
+const char kTdes3[] = "0123456789ABCDEFFEDCBA987654321089ABCDEF01234567";
+const WrapRefusal kPolicyRefusals[] = {
+    {"UndefinedUsage", kKbpk, "B0000Q9TE00E0000", kKeyA,
+     "Key block refused: key usage Q9 is not one the standards define."},
+    {"UndefinedAlgorithm", kKbpk, "B0000P0ZE00E0000", kKeyA,
+     "Key block refused: algorithm Z is not one the standards define."},
+    {"UndefinedMode", kKbpk, "B0000P0TQ00E0000", kKeyA,
+     "Key block refused: mode of use Q is not one the standards define."},
+    {"UndefinedExportability", kKbpk, "B0000P0TE00X0000", kKeyA,
+     "Key block refused: exportability X is not one the standards define."},
+    {"ReservedField", kKbpk, "B0000P0TE00E0001", kKeyA,
+     "Key block refused: the reserved field (characters 15 and 16) is 01, not 00."},
+    {"AesKeyOf15Bytes", kAes256Kbpk, "D0000P0AE00E0000", "3F419E1CB7079442AA37474C2EFBF8",
+     "Key block refused: an AES key has 16, 24 or 32 bytes, not 15."},
+    {"TdesKeyOf32Bytes", kAes256Kbpk, "D0000P0TE00E0000",
+     "3F419E1CB7079442AA37474C2EFBF8B83F419E1CB7079442AA37474C2EFBF8B8",
+     "Key block refused: a TDES key has 16 or 24 bytes, not 32."},
+    {"AesKeyUnderTdesKbpk", kKbpk, "B0000P0AE00E0000", kAes128,
+     "Key block refused: an AES-128 key is stronger than a two-key TDES KBPK protects."},
+    {"Aes256UnderAes128", kAes128, "D0000P0AE00E0000", kAes256Kbpk,
+     "Key block refused: an AES-256 key is stronger than an AES-128 KBPK protects."},
+    {"ThreeKeyUnderTwoKey", kKbpk, "B0000P0TE00E0000", kTdes3,
+     "Key block refused: a three-key TDES key is stronger than a two-key TDES KBPK protects."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Policy, KeyBlockWrapRefusalTest, ::testing::ValuesIn(kPolicyRefusals),
+                         CaseName<WrapRefusal>);
+
+// What wrap refuses, unwrap reads when the MAC holds, with the reason in the note.
+struct NotedBlock {
+  const char* name;
+  const char* kbpk;
+  const char* header;
+  const char* key;
+  const char* note;
+};
+
+void PrintTo(const NotedBlock& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const NotedBlock kNotedBlocks[] = {
+    {"UndefinedUsage", kKbpk, "B0000Q9TE00E0000", kKeyA,
+     "Key usage Q9 is not one the standards define."},
+    {"ThreeKeyUnderTwoKey", kKbpk, "B0000P0TE00E0010", kTdes3,
+     "The reserved field (characters 15 and 16) is 10, not 00. A three-key TDES key is stronger "
+     "than a two-key TDES KBPK protects."},
+    {"AesKeyOf15Bytes", kAes256Kbpk, "D0000P0AE00E0000", "3F419E1CB7079442AA37474C2EFBF8",
+     "An AES key has 16, 24 or 32 bytes, not 15."},
+};
+
+class KeyBlockNoteTest : public KeyBlockPageTest,
+                         public ::testing::WithParamInterface<NotedBlock> {};
+
+TEST_P(KeyBlockNoteTest, UnwrapReadsTheBlockAndSaysWhy) {
+  const NotedBlock& c = GetParam();
+  const testing::Bytes kbpk = testing::HexToBytes(c.kbpk), key = testing::HexToBytes(c.key);
+  const testing::Bytes padding(32, 0x5A);
+  const WrappedKeyBlock wrapped = WrapKeyBlock(c.header, key, kbpk, padding, false);
+  ASSERT_EQ(wrapped.problem.fault, KeyBlockFault::kNone);
+  Unwrap(c.kbpk, wrapped.block);
+  ExpectMessage("");
+  EXPECT_EQ(Text("kbkey"), c.key);
+  EXPECT_EQ(Text("kbnote"), c.note);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, KeyBlockNoteTest, ::testing::ValuesIn(kNotedBlocks),
+                         CaseName<NotedBlock>);
 
 }  // namespace
 }  // namespace tobri

@@ -95,6 +95,19 @@ const CliCase kCases[] = {
     {"tlv 83 form", "tlv decode --data 9C83000001FF", 0, "9C (1) FF  Transaction Type\n", ""},
     {"tlv refused", "tlv decode --data 9C050102", 1, "",
      "The value of 9C at offset 2 is cut short: its length is 5, but the data ends at offset 4.\n"},
+    {"tlv text element", "tlv decode --data 500B5649534120435245444954", 0,
+     "50 (11) 5649534120435245444954  Application Label \"VISA CREDIT\"\n", ""},
+    {"tlv empty", "tlv decode --data ''", 1, "",
+     "The data is empty; type the BER-TLV data in hex.\n"},
+    {"tlv padding only", "tlv decode --data 0000FF", 1, "",
+     "The data is padding only (00 and FF bytes): it holds no data object.\n"},
+    {"tlv cut short", "tlv decode --data '9A03261217 9F3601'", 1, "",
+     "The value of 9F36 at offset 8 is cut short: its length is 1, but the data ends at offset "
+     "8. What comes before it is decoded.\n"},
+    {"tlv dol", "tlv dol --data '9F0206 9F3704 DF0102'", 0,
+     "9F02 (6)  Amount, Authorised (Numeric)\n9F37 (4)  Unpredictable Number\nDF01 (2)\n", ""},
+    {"tlv dol empty", "tlv dol --data ''", 1, "",
+     "The data is empty; type the data object list (tags and lengths) in hex.\n"},
 };
 
 class CliEmvTlv : public ::testing::TestWithParam<CliCase> {};
@@ -164,6 +177,20 @@ TEST(CliTlv, DecodeJsonAndStandardInput) {
   EXPECT_EQ(j.at("fields").at("decoded"),
             "70 (3)  READ RECORD Response Message Template\n  9A (1) 24  Transaction Date");
   EXPECT_TRUE(j.at("fields").contains("data"));
+}
+
+// Cut short: exit 1 with the message, and `decoded` still holding what came before the break, a
+// template the break falls inside with what was decoded inside it.
+TEST(CliTlv, CutShortKeepsTheDecodingBeforeTheBreak) {
+  const CliResult r = RunCli("tlv decode --json --data '9C0100 70 07 9A03261217 5F2A'");
+  ASSERT_EQ(r.exit_code, 1) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j.at("fields").at("decoded"),
+            "9C (1) 00  Transaction Type\n70 (7)  READ RECORD Response Message Template\n"
+            "  9A (3) 261217  Transaction Date");
+  EXPECT_EQ(j.at("message").at("text"),
+            "The length of 5F2A at offset 12 is missing: the value of 70 (at offset 3) ends at "
+            "offset 12. What comes before it is decoded.");
 }
 
 TEST(CliEmvTlvBatch, OneAnswerALine) {

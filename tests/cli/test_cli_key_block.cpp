@@ -29,6 +29,22 @@ const CliCase kCases[] = {
     {"WrapWithoutKey", std::string("keyblock wrap --kbpk ") + kKbpk + " --header B0000K0TN00N0000",
      1, "", "The key is empty; type the key to wrap in hex.\n"},
     {"UnknownButton", "keyblock rewrap", 2, "", nullptr},
+    {"ReadHeaderPrintsTheVersion", std::string("keyblock read-header --block ") + kBlockA, 0, "A\n",
+     ""},
+    {"WrapUndefinedUsage",
+     std::string("keyblock wrap --kbpk ") + kKbpk + " --header B0000Q9TE00E0000 --key " + kKey, 1,
+     "", "Key block refused: key usage Q9 is not one the standards define.\n"},
+    {"WrapReservedField",
+     std::string("keyblock wrap --kbpk ") + kKbpk + " --header B0000P0TE00E00XX --key " + kKey, 1,
+     "", "Key block refused: the reserved field (characters 15 and 16) is XX, not 00.\n"},
+    {"WrapAesKeyOf15Bytes",
+     "keyblock wrap --kbpk 88E1AB2A2E3DD38C1FA039A536500CC8 --header D0000P0AE00E0000 --key "
+     "3F419E1CB7079442AA37474C2EFBF8",
+     1, "", "Key block refused: an AES key has 16, 24 or 32 bytes, not 15.\n"},
+    {"WrapAesUnderTwoKeyTdes",
+     std::string("keyblock wrap --kbpk ") + kKbpk +
+         " --header B0000P0AE00E0000 --key 3F419E1CB7079442AA37474C2EFBF8B8",
+     1, "", "Key block refused: an AES-128 key is stronger than a two-key TDES KBPK protects.\n"},
     {"UnknownObfuscation",
      std::string("keyblock wrap --obfuscate maybe --kbpk ") + kKbpk +
          " --header B0000K0TN00N0000 --key " + kKey,
@@ -64,6 +80,45 @@ TEST(CliKeyBlockJson, UnwrapNamesEveryFieldAsTheContractDoes) {
   EXPECT_EQ(f["header"], "");
   EXPECT_EQ(j["choices"]["obfuscate"], "no");
   EXPECT_EQ(j["message"], nullptr);
+}
+
+TEST(CliKeyBlockJson, ReadHeaderNeedsNoKbpk) {
+  const CliResult r = RunCli(
+      "keyblock read-header --json --block "
+      "C0096B0TX12S0100KS1800604B120F9292800000BFB9B689CB567E66FC3FEE5AD5F52161FC6545B9D60989015D"
+      "02155C");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const nlohmann::json f = nlohmann::json::parse(r.out)["fields"];
+  EXPECT_EQ(f["version"], "C");
+  EXPECT_EQ(f["key-usage"], "B0");
+  EXPECT_EQ(f["algorithm"], "T");
+  EXPECT_EQ(f["mode-of-use"], "X");
+  EXPECT_EQ(f["key-version"], "12");
+  EXPECT_EQ(f["exportability"], "S");
+  EXPECT_EQ(f["optional-blocks"], "KS 00604B120F9292800000");
+  EXPECT_EQ(f["length"], "96");
+  EXPECT_EQ(f["note"], "");
+  EXPECT_EQ(f["key"], "");
+}
+
+TEST(CliKeyBlockJson, UnwrapAndWrapGiveBothCheckValues) {
+  const CliResult u =
+      RunCli(std::string("keyblock unwrap --json --kbpk ") + kKbpk + " --block " + kBlockA);
+  ASSERT_EQ(u.exit_code, 0) << u.err;
+  const nlohmann::json uf = nlohmann::json::parse(u.out)["fields"];
+  EXPECT_EQ(uf["kcv"], "5C9405");
+  EXPECT_EQ(uf["kbpk-kcv"], "C41B33");
+  EXPECT_EQ(uf["note"], "");
+  const CliResult w = RunCli(
+      "keyblock wrap --json --kbpk "
+      "88E1AB2A2E3DD38C1FA039A536500CC8A87AB9D62DC92C01058FA79F44657DE6 --header "
+      "D0000P0TE00E0000 --key " +
+      std::string(kKey));
+  ASSERT_EQ(w.exit_code, 0) << w.err;
+  const nlohmann::json wf = nlohmann::json::parse(w.out)["fields"];
+  EXPECT_EQ(wf["kcv"], "5C9405");
+  EXPECT_EQ(wf["kbpk-kcv"], "2331550BC9");
+  EXPECT_EQ(wf["block"].get<std::string>().substr(0, 16), "D0112P0TE00E0000");
 }
 
 TEST(CliKeyBlockJson, ARefusalLeavesEveryWrittenFieldEmpty) {

@@ -12,6 +12,7 @@
 #include "ciphers/modes.h"
 #include "payments/key_block.h"
 #include "payments/key_block_binding.h"
+#include "payments/key_block_rules.h"
 #include "tests/support/hex.h"
 
 namespace tobri::testing {
@@ -213,6 +214,51 @@ TEST(KeyBlockProblem, EachFaultHasItsOwnWording) {
   EXPECT_EQ(DescribeKeyBlockProblem({F::kBadCharacter, 6}),
             "character 7 is not allowed in its field");
 }
+
+// Key length against algorithm and KBPK: the strength rules at their edges. Empty: no objection.
+struct StrengthCase {
+  const char* name;
+  const char* header;
+  size_t key_bytes;
+  size_t kbpk_bytes;
+  const char* objection;
+};
+
+const StrengthCase kStrengthCases[] = {
+    {"TwoKeyUnderTwoKey", "B0000P0TE00E0000", 16, 16, ""},
+    {"TwoKeyUnderThreeKey", "B0000P0TE00E0000", 16, 24, ""},
+    {"ThreeKeyUnderThreeKey", "C0000P0TE00E0000", 24, 24, ""},
+    {"ThreeKeyUnderTwoKey", "B0000P0TE00E0000", 24, 16,
+     "a three-key TDES key is stronger than a two-key TDES KBPK protects"},
+    {"TdesUnderAes128", "D0000P0TE00E0000", 24, 16, ""},
+    {"Aes128UnderThreeKeyTdes", "B0000P0AE00E0000", 16, 24,
+     "an AES-128 key is stronger than a three-key TDES KBPK protects"},
+    {"Aes192UnderAes128", "D0000P0AE00E0000", 24, 16,
+     "an AES-192 key is stronger than an AES-128 KBPK protects"},
+    {"Aes256UnderAes256", "D0000P0AE00E0000", 32, 32, ""},
+    {"DesKey", "B0000P0DE00E0000", 8, 16, ""},
+    {"DesKeyOf16Bytes", "B0000P0DE00E0000", 16, 16, "a DEA key has 8 bytes, not 16"},
+    {"TdesKeyOf8Bytes", "B0000P0TE00E0000", 8, 16, "a TDES key has 16 or 24 bytes, not 8"},
+    {"HmacKeyOfAnyLength", "D0000M7HC00N0000", 40, 16, ""},
+    {"ProprietaryAlgorithm", "B0000119100E0000", 40, 16, ""},
+};
+
+class KeyStrength : public ::testing::TestWithParam<StrengthCase> {};
+
+TEST_P(KeyStrength, ObjectsToAKeyTheKbpkCannotCarry) {
+  const StrengthCase& c = GetParam();
+  const ParsedKeyBlockHeader parsed = ParseKeyBlockHeader(c.header);
+  ASSERT_EQ(parsed.problem.fault, F::kNone) << DescribeKeyBlockProblem(parsed.problem);
+  const std::vector<std::string> objections =
+      KeyObjections(parsed.header, c.key_bytes, c.kbpk_bytes);
+  EXPECT_EQ(objections.empty() ? "" : objections.front(), c.objection);
+  EXPECT_LE(objections.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyStrength, ::testing::ValuesIn(kStrengthCases),
+                         [](const ::testing::TestParamInfo<StrengthCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tobri::testing

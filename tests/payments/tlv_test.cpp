@@ -61,7 +61,7 @@ const DecodedCase kDecodedCases[] = {
      "  84 (14) 315041592E5359532E4444463031  Dedicated File (DF) Name\n"
      "  A5 (16)  File Control Information (FCI) Proprietary Template\n"
      "    88 (1) 01  Short File Identifier (SFI)\n"
-     "    5F2D (2) 656E  Language Preference\n"
+     "    5F2D (2) 656E  Language Preference \"en\"\n"
      "    BF0C (5)  File Control Information (FCI) Issuer Discretionary Data\n"
      "      9F4D (2) 0B0A  Log Entry"},
     {"GenerateAcResponse",

@@ -82,9 +82,11 @@ const PageCase kWidestPresses[] = {
         {{{"kbkbpk", kAes256}, {"kbheader", "D0000D0AD00N0000"}, {"kbkey", kAes256}}, {},
          "ButtonKbWrap"},
         {{}, {}, "ButtonKbUnwrap"},
-        {{{"kbkbpk", "0123456789ABCDEFFEDCBA9876543210"}, {"kbheader", "B0000P0TE00N0000"},
-          {"kbkey", kTdes3}}, {}, "ButtonKbWrap"},
-        {{}, {}, "ButtonKbUnwrap"}}},
+        {{{"kbkbpk", kTdes3}, {"kbheader", "B0000P0TE00N0000"}, {"kbkey", kTdes3}}, {},
+         "ButtonKbWrap"},
+        {{}, {}, "ButtonKbUnwrap"},
+        {{{"kbblock", "D0144D0AN00N0300KS1800604B120F9292800000TS1320261217120000ZPB050"}},
+         {}, "ButtonKbReadHeader"}}},
     {"TabEmv", {
         {{{"emvimk", "0123456789ABCDEFFEDCBA9876543210"}, {"emvpan", "5413330089601018"},
           {"emvpsn", "01"}, {"emvatc", "001C"},
@@ -93,8 +95,9 @@ const PageCase kWidestPresses[] = {
         {{{"emvarc", "3030"}, {"emvarqc", "8CAD6F2489C640B1"}}, {}, "ButtonEmvArpc"}}},
     {"TabTlv", {
         {{{"tlvdata", "7728 8202 1980 9404 08010100 9F3602001C 9F2608 8CAD6F2489C640B1 9F270180"
-                      " 9F1007 06011203A0B800"}},
-         {}, "ButtonTlvDecode"}}},
+                      " 9F1007 06011203A0B800 50 0B 5649534120435245444954"}},
+         {}, "ButtonTlvDecode"},
+        {{{"tlvdata", "9F02069F03069F1A0295055F2A029A039C019F3704"}}, {}, "ButtonTlvDol"}}},
 };
 // clang-format on
 
