@@ -264,7 +264,6 @@ CvnRefusal ComputeCvnArqc(const CvnInput& input, CvnResult& result) {
     SessionKeyDerivation sk = DeriveSessionKey(r.icc_master_key.span(), sk_input);
     if (sk.problem != EmvProblem::kNone) return RefuseKey(version, sk.problem);
     r.session_key.assign(sk.session_key.begin(), sk.session_key.end());
-    WipeBytes(&sk, sizeof sk);
   }
   const CryptogramComputation ac =
       ComputeApplicationCryptogram(r.session_key.span(), rules.padding, e.data);
