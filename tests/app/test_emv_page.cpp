@@ -422,7 +422,7 @@ const Refusal kRefusals[] = {
                       "82021800 9F100806011203A0B80000"}}),
      "The data has no 9F36 (Application Transaction Counter (ATC)); CVN 16 needs it."},
     {"cvn data not hex", "ButtonEmvCvn", With(kAccount, {{"emvtlv", "9F02 06 00000000400G"}}),
-     "DE 55 data: 'G' at position 19 is not a hex digit."},
+     "DE 55 data: 'G' at position 20 is not a hex digit."},
     {"cvn with a short issuer master key", "ButtonEmvCvn",
      With(kAccount, {{"emvimk", "0123456789ABCDEF"}, {"emvtlv", "9C0101"}}),
      "The issuer master key must be 16 bytes (32 hex digits): a double-length triple-DES key. It "
