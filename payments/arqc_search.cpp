@@ -72,7 +72,6 @@ ArqcSearch FindArqc(const ArqcSearchInput& input) {
                                    std::string(padding.name));
         }
       }
-      WipeBytes(&sk, sizeof sk);
     }
     WipeBytes(mk.master_key.data(), mk.master_key.size());
     WipeBytes(mk.z_left.data(), mk.z_left.size());

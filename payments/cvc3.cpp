@@ -79,9 +79,6 @@ Cvc3Refusal IccKey(const Cvc3Input& input, SecretBytes& key) {
     return refusal;
   }
   key.assign(d.master_key.begin(), d.master_key.end());
-  WipeBytes(&d.master_key, sizeof d.master_key);
-  WipeBytes(&d.z_left, sizeof d.z_left);
-  WipeBytes(&d.z_right, sizeof d.z_right);
   return {};
 }
 

@@ -264,15 +264,17 @@ CvnRefusal ComputeCvnArqc(const CvnInput& input, CvnResult& result) {
     SessionKeyDerivation sk = DeriveSessionKey(r.icc_master_key.span(), sk_input);
     if (sk.problem != EmvProblem::kNone) return RefuseKey(version, sk.problem);
     r.session_key.assign(sk.session_key.begin(), sk.session_key.end());
-    WipeBytes(&sk, sizeof sk);
+    r.r.assign(sk.r.begin(), sk.r.end());
   }
   const CryptogramComputation ac =
       ComputeApplicationCryptogram(r.session_key.span(), rules.padding, e.data);
   if (ac.problem != EmvProblem::kNone) return RefuseKey(version, ac.problem);
   r.arqc = ac.cryptogram;
   r.cryptogram_data = std::move(e.data);
+  r.padded_data = ac.padded_data;
   r.iad = DescribeIssuerApplicationData(rules.layout, e.iad);
   r.card_arqc_given = !e.card_arqc.empty();
+  if (r.card_arqc_given) std::copy(e.card_arqc.begin(), e.card_arqc.end(), r.card_arqc.begin());
   r.match = r.card_arqc_given && ConstantTimeEqual(e.card_arqc, r.arqc);
   result = std::move(r);
   return {};

@@ -64,11 +64,14 @@ struct CvnInput {
 
 struct CvnResult {
   std::vector<uint8_t> cryptogram_data;  // in the version's order, before padding
+  std::vector<uint8_t> padded_data;      // with the version's padding, whole blocks
+  std::vector<uint8_t> r;                // the session key's R; empty for visa10
   EmvBlock arqc{};
   SecretBytes session_key;     // visa10: the ICC master key, which it computes under
   SecretBytes icc_master_key;  // by the version's option (B falls back to A for 16 digits or less)
   std::string iad;             // DescribeIssuerApplicationData of 9F10
   bool card_arqc_given = false;  // the data holds 9F26
+  EmvBlock card_arqc{};          // its value, when given
   bool match = false;            // and it equals arqc (compared in constant time)
 };
 

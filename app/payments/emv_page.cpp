@@ -5,7 +5,9 @@
 #include "app/choice_rows.h"
 #include "app/payments/emv_page.form.h"
 #include "app/workbench/byte_text.h"
+#include "payments/arqc_search.h"
 #include "payments/emv_cryptogram.h"
+#include "payments/emv_cvn.h"
 #include "payments/emv_keys.h"
 #include "payments/emv_problem.h"
 #include "tools/constant_time.h"
@@ -26,10 +28,15 @@ constexpr char kImk[] = "emvimk", kPan[] = "emvpan", kPsn[] = "emvpsn", kAtc[] =
                kProprietary[] = "emvproprietary", kOptionUsed[] = "emvoptionused",
                kDiversificationData[] = "emvdiversificationdata", kMasterKey[] = "emvmasterkey",
                kSessionKey[] = "emvsessionkey", kPadded[] = "emvpadded", kArqc[] = "emvarqc",
-               kArpc[] = "emvarpc";
+               kArpc[] = "emvarpc", kCardArqc[] = "emvcardarqc", kCvn[] = "emvcvn",
+               kTlv[] = "emvtlv", kCryptogramData[] = "emvcryptogramdata",
+               kVerdict[] = "emvverdict", kTried[] = "emvtried", kMatches[] = "emvmatches",
+               kIad[] = "emviad";
 constexpr char kMasterKeyButton[] = "ButtonEmvMasterKey",
                kSessionKeyButton[] = "ButtonEmvSessionKey", kArqcButton[] = "ButtonEmvArqc",
-               kArpcButton[] = "ButtonEmvArpc";
+               kArpcButton[] = "ButtonEmvArpc", kVerifyArqcButton[] = "ButtonEmvVerifyArqc",
+               kFindArqcButton[] = "ButtonEmvFindArqc", kCvnButton[] = "ButtonEmvCvn";
+constexpr char kMatch[] = "match", kNoMatch[] = "no match";
 
 // The drop-down lists' rows.
 struct OptionItem {
@@ -77,6 +84,24 @@ constexpr ArpcMethodItem kArpcMethodTable[] = {
 };
 constexpr ChoiceRows<ArpcMethodItem> kArpcMethods{kArpcMethodTable};
 
+// The cryptogram versions, by scheme and number.
+struct CvnItem {
+  const char* item;
+  const char* value;
+  CryptogramVersion version;
+};
+constexpr CvnItem kCvnTable[] = {
+    {"Visa CVN 10", "visa10", CryptogramVersion::kVisa10},
+    {"Visa CVN 18", "visa18", CryptogramVersion::kVisa18},
+    {"Visa CVN 22", "visa22", CryptogramVersion::kVisa22},
+    {"Mastercard CVN 16", "mastercard16", CryptogramVersion::kMastercard16},
+    {"Mastercard CVN 17", "mastercard17", CryptogramVersion::kMastercard17},
+    {"Mastercard CVN 20", "mastercard20", CryptogramVersion::kMastercard20},
+    {"Mastercard CVN 21", "mastercard21", CryptogramVersion::kMastercard21},
+    {"Interac CVN 133", "interac133", CryptogramVersion::kInterac133},
+};
+constexpr ChoiceRows<CvnItem> kCvns{kCvnTable, 1};  // Visa CVN 18 at first
+
 // The engine's sentence for a field of the wrong length, and what the field holds.
 std::string WrongLength(EmvProblem problem, size_t bytes) {
   return std::string(DescribeEmvProblem(problem)) +
@@ -103,6 +128,20 @@ std::string AccountRefusal(EmvProblem problem, const std::string& pan_text, cons
   return std::string(DescribeEmvProblem(problem)) + " " + Holds(psn);
 }
 
+// The sentence of a computed ARQC that is not the card's; both are shown.
+std::string ArqcMismatch(const std::string& what, std::span<const uint8_t> computed,
+                         std::span<const uint8_t> card) {
+  return what + " does not match: computed " + BytesToHex(computed) + ", the card's " +
+         BytesToHex(card) + ".";
+}
+
+// "a common 2\nb common 2": the combinations as the command line writes them, one a line.
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 }  // namespace
 
 bool EmvPage::HasText(const ChainField& field) {
@@ -117,10 +156,15 @@ struct EmvPage::Chain {
   bool master_key_derived = false;
   SecretBytes session_key;
   bool session_key_derived = false;
+  std::string cryptogram_data;
   std::string padded;
   std::vector<uint8_t> arqc;
   bool arqc_derived = false;
   std::string arpc;
+  std::string verdict;
+  std::string tried;
+  std::string matches;
+  std::string iad;
   bool reads_session_key_and_arqc = false;  // the ARPC press: both are its inputs
 };
 
@@ -154,13 +198,21 @@ EmvPage::EmvPage(const vcl::ControlSet& controls)
       arpc_method_(controls.Get<vcl::TComboBox>(kArpcMethod)),
       data_(controls.Get<vcl::TMemo>(kData)),
       proprietary_(controls.Get<vcl::TEdit>(kProprietary)),
+      card_arqc_(controls.Get<vcl::TEdit>(kCardArqc)),
+      cvn_(controls.Get<vcl::TComboBox>(kCvn)),
+      tlv_(controls.Get<vcl::TMemo>(kTlv)),
       option_used_(controls.Get<vcl::TEdit>(kOptionUsed)),
       diversification_data_(controls.Get<vcl::TEdit>(kDiversificationData)),
       master_key_{controls.Get<vcl::TEdit>(kMasterKey), ""},
       session_key_{controls.Get<vcl::TEdit>(kSessionKey), ""},
+      cryptogram_data_(controls.Get<vcl::TMemo>(kCryptogramData)),
       padded_(controls.Get<vcl::TMemo>(kPadded)),
       arqc_{controls.Get<vcl::TEdit>(kArqc), ""},
-      arpc_(controls.Get<vcl::TEdit>(kArpc)) {}
+      arpc_(controls.Get<vcl::TEdit>(kArpc)),
+      verdict_(controls.Get<vcl::TEdit>(kVerdict)),
+      tried_(controls.Get<vcl::TEdit>(kTried)),
+      matches_(controls.Get<vcl::TMemo>(kMatches)),
+      iad_(controls.Get<vcl::TMemo>(kIad)) {}
 
 void EmvPage::Register(HandlerTable& handlers) {
   // The keys and ARQC a press derives are found as it goes (a key typed is read, not written);
@@ -172,26 +224,44 @@ void EmvPage::Register(HandlerTable& handlers) {
   std::vector<std::string> arqc_inputs = session_key_inputs;
   arqc_inputs.insert(arqc_inputs.end(), {kSessionKey, kPadding, kData});
   handlers.Add(kMasterKeyButton, {.fields = {}, .found = {kMasterKey}, .reads = master_key_inputs},
-               [this] { return MasterKey(); });
+               [this] { return ShowChain(&EmvPage::DeriveMasterKey); });
   handlers.Add(kSessionKeyButton,
                {.fields = {}, .found = {kMasterKey, kSessionKey}, .reads = session_key_inputs},
-               [this] { return SessionKey(); });
+               [this] { return ShowChain(&EmvPage::DeriveSessionKey); });
   handlers.Add(kArqcButton,
                {.fields = {}, .found = {kMasterKey, kSessionKey, kArqc}, .reads = arqc_inputs},
-               [this] { return Arqc(); });
+               [this] { return ShowChain(&EmvPage::ComputeArqc); });
   handlers.Add(kArpcButton, [this] { return Arpc(); });
+  // The keys and ARQC a verify press writes are the ARQC press's: the card's ARQC typed anew
+  // leaves them. The cryptogram version's come from the account and the DE 55 data alone.
+  handlers.Add(kVerifyArqcButton,
+               {.fields = {}, .found = {kMasterKey, kSessionKey, kArqc}, .reads = arqc_inputs},
+               [this] { return VerifyArqc(); });
+  handlers.Add(
+      kFindArqcButton,
+      {.fields = {}, .found = {}, .reads = {kImk, kPan, kPsn, kAtc, kUn, kData, kCardArqc}},
+      [this] { return FindArqc(); });
+  handlers.Add(kCvnButton,
+               {.fields = {},
+                .found = {kMasterKey, kSessionKey, kArqc},
+                .reads = {kImk, kPan, kPsn, kTlv, kCvn}},
+               [this] { return Cvn(); });
   handlers.AddLastPress(kCommand, [this] { return last_press_; });
 }
 
 PageDescription EmvPageDescription() {
   PageDescription page = {
       kCommand,
-      "EMV keys and cryptograms (double-length TDES): ICC master key, session key, ARQC, ARPC",
+      "EMV keys and cryptograms (double-length TDES): ICC master key, session key, ARQC, ARPC; "
+      "the card's ARQC verified, its combination found, the ARQC by cryptogram version",
       "TabEmv",
       {{"master-key", {kMasterKeyButton}, kMasterKey},
        {"session-key", {kSessionKeyButton}, kSessionKey},
        {"arqc", {kArqcButton}, kArqc},
-       {"arpc", {kArpcButton}, kArpc}},
+       {"arpc", {kArpcButton}, kArpc},
+       {"verify-arqc", {kVerifyArqcButton}, kVerdict},
+       {"find-arqc", {kFindArqcButton}, kMatches},
+       {"cvn", {kCvnButton}, kArqc}},
       {{"imk", kImk, "the issuer master key, 16 bytes in hex", kSecret},
        {"pan", kPan, "the PAN, 8 to 19 decimal digits"},
        {"psn", kPsn, "the PAN sequence number, 2 decimal digits"},
@@ -209,13 +279,21 @@ PageDescription EmvPageDescription() {
         "the ICC master key, 16 bytes in hex (empty: derived from --imk, --pan, --psn)", kSecret},
        {"session-key", kSessionKey,
         "the session key, 16 bytes in hex (ARPC; for the ARQC, empty: derived)", kSecret},
-       {"arqc", kArqc, "the ARQC the ARPC answers, 8 bytes in hex"}},
+       {"arqc", kArqc, "the ARQC the ARPC answers, 8 bytes in hex"},
+       {"card-arqc", kCardArqc,
+        "the card's ARQC (9F26), 8 bytes in hex, for verify-arqc and find-arqc"},
+       {"tlv", kTlv,
+        "the data elements the cryptogram version takes, in BER-TLV as in DE 55 (9F02, 9F03, "
+        "9F1A, 95, 5F2A, 9A, 9C, 9F37, 82, 9F36, 9F10; 9F26 to compare)"}},
       {kOptions.Choice("option", "the ICC master key derivation (B applies to PANs over 16 digits)",
                        kOption),
        kMethods.Choice("method", "the session key derivation: R = ATC 00.. or ATC 0000 UN",
                        kMethod),
        kPaddings.Choice("padding", "ISO/IEC 9797-1 padding of the ARQC data", kPadding),
-       kArpcMethods.Choice("arpc-method", "the ARPC method", kArpcMethod)},
+       kArpcMethods.Choice("arpc-method", "the ARPC method", kArpcMethod),
+       kCvns.Choice("cvn",
+                    "the cryptogram version: master key option, session key, data and padding",
+                    kCvn)},
       {kImk,
        kPan,
        kPsn,
@@ -226,33 +304,77 @@ PageDescription EmvPageDescription() {
        kCsu,
        kData,
        kProprietary,
+       kCardArqc,
+       kTlv,
        {kOptionUsed, "option-used"},
        {kDiversificationData, "diversification-data"},
        kMasterKey,
        kSessionKey,
+       {kCryptogramData, "cryptogram-data"},
        {kPadded, "padded-data"},
        kArqc,
-       {kArpc, "arpc"}}};
+       {kArpc, "arpc"},
+       {kVerdict, "verdict"},
+       {kTried, "tried"},
+       {kMatches, "matches"},
+       {kIad, "iad"}}};
   return page;
 }
 
-std::string EmvPage::DeriveMasterKey(Chain& chain) const {
-  const ReadSecret imk = ReadSecretHex(imk_.Text(), "Issuer master key");
-  if (!imk.ok()) return imk.error;
-  const std::string pan = WithoutBlanks(pan_.Text()), psn = WithoutBlanks(psn_.Text());
-  const MasterKeyOption asked = kOptions.Selected(option_).option;
-  const MasterKeyDerivation d = DeriveIccMasterKey(imk.bytes, pan, psn, asked);
-  if (d.problem == EmvProblem::kIssuerMasterKeyLength)
-    return WrongLength(d.problem, imk.bytes.size());
-  if (d.problem != EmvProblem::kNone) return AccountRefusal(d.problem, pan_.Text(), pan, psn);
+// The issuer master key, PAN and PAN sequence number as typed.
+struct EmvPage::Account {
+  ReadSecret imk;
+  std::string pan;
+  std::string psn;
+};
+
+std::string EmvPage::ReadAccount(Account& account) const {
+  account.imk = ReadSecretHex(imk_.Text(), "Issuer master key");
+  if (!account.imk.ok()) return account.imk.error;
+  account.pan = WithoutBlanks(pan_.Text());
+  account.psn = WithoutBlanks(psn_.Text());
+  return "";
+}
+
+// The engine's refusal of the issuer master key, PAN or PSN, with what was typed.
+std::string EmvPage::AccountProblem(EmvProblem problem, const Account& account) const {
+  if (problem == EmvProblem::kIssuerMasterKeyLength)
+    return WrongLength(problem, account.imk.bytes.size());
+  return AccountRefusal(problem, pan_.Text(), account.pan, account.psn);
+}
+
+// The ICC master key the account gives by this option, and the option it is derived by: "" or
+// the message.
+std::string EmvPage::DeriveFromAccount(const Account& account, MasterKeyOption option,
+                                       SecretBytes& master_key, std::string& option_used) const {
+  MasterKeyDerivation d = DeriveIccMasterKey(account.imk.bytes, account.pan, account.psn, option);
+  if (d.problem != EmvProblem::kNone) return AccountProblem(d.problem, account);
+  master_key = std::move(d.master_key);
   if (d.option_used == MasterKeyOption::kB)
-    chain.option_used = "B";
-  else if (asked == MasterKeyOption::kB)
-    chain.option_used =
-        "A: option B is for PANs over 16 digits, this one has " + std::to_string(pan.size());
+    option_used = "B";
+  else if (option == MasterKeyOption::kB)
+    option_used = "A: option B is for PANs over 16 digits, this one has " +
+                  std::to_string(account.pan.size());
   else
-    chain.option_used = "A";
-  chain.master_key = d.master_key;
+    option_used = "A";
+  return "";
+}
+
+// The account read, and checked to give an ICC master key by this option: "" or the message.
+std::string EmvPage::ReadCheckedAccount(Account& account, MasterKeyOption option,
+                                        std::string& option_used) const {
+  if (std::string error = ReadAccount(account); !error.empty()) return error;
+  SecretBytes master_key;
+  return DeriveFromAccount(account, option, master_key, option_used);
+}
+
+std::string EmvPage::DeriveMasterKey(Chain& chain) const {
+  Account account;
+  if (std::string error = ReadAccount(account); !error.empty()) return error;
+  const MasterKeyOption asked = kOptions.Selected(option_).option;
+  if (std::string error = DeriveFromAccount(account, asked, chain.master_key, chain.option_used);
+      !error.empty())
+    return error;
   chain.master_key_derived = true;
   return "";
 }
@@ -356,33 +478,126 @@ std::string EmvPage::SessionKeyClash() const {
          sources + " to start from the session key.";
 }
 
-PressOutcome EmvPage::MasterKey() {
+// A press that shows the chain its steps find, or the message that refuses them.
+PressOutcome EmvPage::ShowChain(std::string (EmvPage::*steps)(Chain&) const) {
   Chain chain;
-  if (std::string error = DeriveMasterKey(chain); !error.empty()) return Refuse(chain, error);
+  if (std::string error = (this->*steps)(chain); !error.empty()) return Refuse(chain, error);
   Show(chain);
   return Done();
 }
 
-PressOutcome EmvPage::SessionKey() {
-  Chain chain;
-  if (std::string error = DeriveSessionKey(chain); !error.empty()) return Refuse(chain, error);
-  Show(chain);
-  return Done();
-}
-
-PressOutcome EmvPage::Arqc() {
-  Chain chain;
-  if (std::string error = FindSessionKey(chain); !error.empty()) return Refuse(chain, error);
+// The ARQC over the transaction data under the session key found: "" or the message.
+std::string EmvPage::ComputeArqc(Chain& chain) const {
+  if (std::string error = FindSessionKey(chain); !error.empty()) return error;
   const ReadBytes data = ReadHex(data_.Text(), "Transaction data");
-  if (!data.ok()) return Refuse(chain, data.error);
+  if (!data.ok()) return data.error;
   const Padding padding = kPaddings.Selected(padding_).padding;
   const CryptogramComputation c =
       ComputeApplicationCryptogram(chain.session_key, padding, data.bytes);
-  if (c.problem != EmvProblem::kNone) return Refuse(chain, DescribeEmvProblem(c.problem));
+  if (c.problem != EmvProblem::kNone) return DescribeEmvProblem(c.problem);
   chain.padded = BytesToHex(c.padded_data);
   chain.arqc.assign(c.cryptogram.begin(), c.cryptogram.end());
   chain.arqc_derived = true;
+  return "";
+}
+
+// The card's ARQC, 8 bytes: "" or the message.
+std::string EmvPage::ReadCardArqc(std::vector<uint8_t>& card) const {
+  ReadBytes read = ReadHex(card_arqc_.Text(), "Card's ARQC");
+  if (!read.ok()) return read.error;
+  if (read.bytes.empty())
+    return "The card's ARQC is empty; type the ARQC the card sent (9F26) to compare with.";
+  if (read.bytes.size() != EmvBlockBytes)
+    return "The card's ARQC must be 8 bytes (16 hex digits). It has " +
+           CountBytes(read.bytes.size()) + ".";
+  card = std::move(read.bytes);
+  return "";
+}
+
+// The ARQC computed as the ARQC press computes it, beside the card's: a mismatch leaves every
+// step showing, with the page's message.
+PressOutcome EmvPage::VerifyArqc() {
+  Chain chain;
+  std::vector<uint8_t> card;
+  std::string error = ComputeArqc(chain);
+  if (error.empty()) error = ReadCardArqc(card);
+  if (!error.empty()) return Refuse(chain, error);
+  const bool match = ConstantTimeEqual(chain.arqc, card);
+  chain.verdict = match ? kMatch : kNoMatch;
   Show(chain);
+  if (!match) return Note(ArqcMismatch("The ARQC", chain.arqc, card));
+  return Done();
+}
+
+// Every option, session key method and padding tried against the card's ARQC.
+PressOutcome EmvPage::FindArqc() {
+  Chain chain;
+  Account account;
+  std::string option_used;
+  if (std::string error = ReadCheckedAccount(account, MasterKeyOption::kA, option_used);
+      !error.empty())
+    return Refuse(chain, error);
+  const ReadBytes atc = ReadHex(atc_.Text(), "ATC");
+  const ReadBytes un = ReadHex(un_.Text(), "Unpredictable number");
+  const ReadBytes data = ReadHex(data_.Text(), "Transaction data");
+  for (const ReadBytes* read : {&atc, &un, &data})
+    if (!read->ok()) return Refuse(chain, read->error);
+  if (atc.bytes.size() != EmvAtcBytes)
+    return Refuse(chain, WrongLength(EmvProblem::kAtcLength, atc.bytes.size()));
+  if (!un.bytes.empty() && un.bytes.size() != EmvUnpredictableNumberBytes)
+    return Refuse(chain, WrongLength(EmvProblem::kUnpredictableNumberLength, un.bytes.size()));
+  std::vector<uint8_t> card;
+  if (std::string card_error = ReadCardArqc(card); !card_error.empty())
+    return Refuse(chain, card_error);
+  const ArqcSearch search = tobri::FindArqc(
+      {account.imk.bytes, account.pan, account.psn, atc.bytes, un.bytes, data.bytes, card});
+  if (search.problem != EmvProblem::kNone) return Refuse(chain, DescribeEmvProblem(search.problem));
+  chain.tried = std::to_string(search.tried);
+  chain.matches = Lines(search.matches);
+  Show(chain);
+  if (!search.matches.empty()) return Done();
+  if (un.bytes.empty())
+    return Note("None of the " + chain.tried +
+                " combinations (option a, b; session key common; padding 1, 2) gives the card's "
+                "ARQC; with the unpredictable number typed, the Mastercard session key is tried "
+                "too.");
+  return Note("None of the " + chain.tried +
+              " combinations (option a, b; session key common, mastercard; padding 1, 2) gives "
+              "the card's ARQC.");
+}
+
+// The ARQC of a cryptogram version from the DE 55 data, the Issuer Application Data read, and
+// the card's 9F26 compared when the data holds it.
+PressOutcome EmvPage::Cvn() {
+  Chain chain;
+  const CryptogramVersion version = kCvns.Selected(cvn_).version;
+  const CryptogramVersionRules rules = CryptogramVersionRulesOf(version);
+  Account account;
+  if (std::string error = ReadCheckedAccount(account, rules.option, chain.option_used);
+      !error.empty())
+    return Refuse(chain, error);
+  const ReadBytes tlv = ReadHex(tlv_.Text(), "DE 55 data");
+  if (!tlv.ok()) return Refuse(chain, tlv.error);
+  CvnResult r;
+  if (const CvnRefusal refusal =
+          ComputeCvnArqc({version, account.imk.bytes, account.pan, account.psn, tlv.bytes}, r))
+    return Refuse(chain, refusal.fault == CvnFault::kKey ? AccountProblem(refusal.problem, account)
+                                                         : DescribeCvnRefusal(refusal));
+  chain.diversification_data = BytesToHex(r.r);
+  chain.master_key = std::move(r.icc_master_key);
+  chain.master_key_derived = true;
+  chain.session_key = std::move(r.session_key);
+  chain.session_key_derived = true;
+  chain.cryptogram_data = BytesToHex(r.cryptogram_data);
+  chain.padded = BytesToHex(r.padded_data);
+  chain.arqc.assign(r.arqc.begin(), r.arqc.end());
+  chain.arqc_derived = true;
+  chain.iad = r.iad;
+  if (r.card_arqc_given) chain.verdict = r.match ? kMatch : kNoMatch;
+  Show(chain);
+  if (r.card_arqc_given && !r.match)
+    return Note(
+        ArqcMismatch("The ARQC of CVN " + std::to_string(rules.number), r.arqc, r.card_arqc));
   return Done();
 }
 
@@ -445,12 +660,17 @@ void EmvPage::Show(const Chain& chain) {
     session_key_.WriteDerived(BytesToHex(chain.session_key));
   else if (!chain.reads_session_key_and_arqc && chain.session_key.empty())
     session_key_.ClearIfDerived();
+  cryptogram_data_.SetText(chain.cryptogram_data);
   padded_.SetText(chain.padded);
   if (chain.arqc_derived)
     arqc_.WriteDerived(BytesToHex(chain.arqc));
   else if (!chain.reads_session_key_and_arqc)
     arqc_.ClearIfDerived();
   arpc_.SetText(chain.arpc);
+  verdict_.SetText(chain.verdict);
+  tried_.SetText(chain.tried);
+  matches_.SetText(chain.matches);
+  iad_.SetText(chain.iad);
   // A copied command derives again what this press derived (an earlier press's keys the ARPC
   // reads are its inputs).
   last_press_ = {};

@@ -254,6 +254,23 @@ const bool kRegistered = [] {
                  {{"cardkind", "CVV"}}},
                 us);
 
+  // The EMV page's search for the card's ARQC: all eight combinations of option, session key
+  // method and padding, each a master key, a session key and a cryptogram.
+  const std::string arqc_data =
+      "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800";
+  RegisterPress("EmvFindArqc",
+                {{{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+                  {"emvpan", "000000000000000005"},
+                  {"emvpsn", "23"},
+                  {"emvatc", "001C"},
+                  {"emvun", "52BF4585"},
+                  {"emvdata", arqc_data},
+                  {"emvcardarqc", "8CAD6F2489C640B1"}},
+                 {},
+                 "ButtonEmvFindArqc",
+                 "emvmatches"},
+                us);
+
   // The Modes page on 1 MiB typed as hex, each cipher (and key length) in each mode, named
   // "ModesPage/<cipher>/<mode>" after the engine's rows in modes_bench.cpp.
   const struct {

@@ -43,8 +43,16 @@ inline constexpr char kPan[] = "4451234567890129", kTdesKey[] = "E8DD93B8AF13999
 inline constexpr char kPvk[] = "0123456789ABCDEFFEDCBA9876543210";
 inline constexpr char kImk[] = "0123456789ABCDEFFEDCBA9876543210";
 inline constexpr char kBdk[] = "0123456789ABCDEFFEDCBA9876543210";
+// Visa CVN 18's elements in DE 55, its ARQC 7A788EA6B8A3E733.
+inline constexpr char kVisa18Data[] =
+    "9F0206000000004000 9F0306000000000000 9F1A020124 95058000048000 5F2A020124 9A03191105 "
+    "9C0101 9F370452BF4585 82021800 9F3602001C 9F100706011203A0B800";
 
 inline const std::vector<Case>& Cases() {
+  // Visa CVN 18 from the issuer master key and the DE 55 data.
+  const std::vector<Step> cvn_steps = {
+      Type("emvimk", kImk),        Type("emvpan", "1234567890123456"), Type("emvpsn", "00"),
+      Type("emvtlv", kVisa18Data), Choose("emvcvn", "Visa CVN 18"),    Press("ButtonEmvCvn")};
   static const std::vector<Case> cases = {
       {"pin decode then a pan edit",
        {Type("pinblock", "06122662A9876FED"), Type("pinpan", kPan), Press("ButtonPinDecode")},
@@ -109,6 +117,30 @@ inline const std::vector<Case>& Cases() {
        {"emvsessionkey", "emvarqc"},
        {"emvmasterkey"},
        Type("emvatc", "001D")},
+      {"emv cvn then a data edit",
+       cvn_steps,
+       {"emvmasterkey", "emvsessionkey", "emvarqc"},
+       {"emvimk"},
+       Type("emvtlv", "9C0101")},
+      {"emv cvn then another version",
+       cvn_steps,
+       {"emvmasterkey", "emvsessionkey", "emvarqc"},
+       {"emvtlv"},
+       Choose("emvcvn", "Visa CVN 10")},
+      // What the cryptogram version derived does not come from the ATC, nor the verified ARQC
+      // from the card's.
+      {"emv cvn then an atc edit",
+       cvn_steps,
+       {},
+       {"emvmasterkey", "emvsessionkey", "emvarqc"},
+       Type("emvatc", "001D")},
+      {"emv verify-arqc then a card arqc edit",
+       {Type("emvmasterkey", "154F349D8585CB7F6B0798E9839B10C1"), Type("emvatc", "001C"),
+        Type("emvdata", "0102"), Type("emvcardarqc", "4829A9F8DDAE0F2C"),
+        Press("ButtonEmvVerifyArqc")},
+       {},
+       {"emvsessionkey", "emvarqc"},
+       Type("emvcardarqc", "4829A9F8DDAE0F2D")},
       {"key block unwrap then a block edit",
        {Type("kbkbpk", "DD7515F2BFC17F85CE48F3CA25CB21F6"),
         Type("kbblock",

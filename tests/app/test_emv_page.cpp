@@ -1,12 +1,15 @@
 // The EMV page: every key, cryptogram and ARPC of emv.json through the page's fields and lists,
 // the whole chain from the issuer master key to the ARQC in one press, the steps it shows, which
-// keys a press derives again and which it takes as typed, and the refusals that leave no result.
+// keys a press derives again and which it takes as typed, and the refusals that leave no result;
+// the card's ARQC verified both ways, the search for its combination with one, two and no
+// matches, and the ARQC of each cryptogram version with and without the card's 9F26.
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/app/page_fixture.h"
+#include "tests/payments/cvn_cases.h"
 #include "tests/support/vectors.h"
 
 namespace tobri {
@@ -30,10 +33,12 @@ std::vector<Json> Cases(const std::string& prefix) {
 }
 
 // The fields only the page writes, and the three it writes into its inputs.
-const char* const kWritten[] = {"emvoptionused", "emvdiversificationdata",
-                                "emvmasterkey",  "emvsessionkey",
-                                "emvpadded",     "emvarqc",
-                                "emvarpc"};
+const char* const kWritten[] = {"emvoptionused",     "emvdiversificationdata",
+                                "emvmasterkey",      "emvsessionkey",
+                                "emvcryptogramdata", "emvpadded",
+                                "emvarqc",           "emvarpc",
+                                "emvverdict",        "emvtried",
+                                "emvmatches",        "emviad"};
 
 // A key typed beside the issuer master key that it does not give.
 const char kMasterKeyClash[] =
@@ -373,6 +378,58 @@ const Refusal kRefusals[] = {
       {"emvarpcmethod", "method 2"}},
      "The proprietary authentication data may be at most 8 bytes (16 hex digits). It has 9 "
      "bytes."},
+    {"verify without the card's ARQC", "ButtonEmvVerifyArqc",
+     With(kAccount, {{"emvatc", "001C"}, {"emvdata", "00"}}),
+     "The card's ARQC is empty; type the ARQC the card sent (9F26) to compare with."},
+    {"verify with a card's ARQC of 4 bytes", "ButtonEmvVerifyArqc",
+     With(kAccount, {{"emvatc", "001C"}, {"emvdata", "00"}, {"emvcardarqc", "01234567"}}),
+     "The card's ARQC must be 8 bytes (16 hex digits). It has 4 bytes."},
+    {"verify without an ATC", "ButtonEmvVerifyArqc",
+     With(kAccount, {{"emvdata", "00"}, {"emvcardarqc", "0123456789ABCDEF"}}),
+     "The ATC must be 2 bytes (4 hex digits). It is empty."},
+    {"find with a card's ARQC not hex", "ButtonEmvFindArqc",
+     With(kAccount, {{"emvatc", "001C"}, {"emvdata", "00"}, {"emvcardarqc", "0123456789ABCDEZ"}}),
+     "Card's ARQC: 'Z' at position 16 is not a hex digit."},
+    {"find without an issuer master key", "ButtonEmvFindArqc",
+     With(kAccount, {{"emvimk", ""}, {"emvatc", "001C"}, {"emvcardarqc", "0123456789ABCDEF"}}),
+     "The issuer master key must be 16 bytes (32 hex digits): a double-length triple-DES key. It "
+     "is empty."},
+    {"find with a short PAN", "ButtonEmvFindArqc",
+     With(kAccount,
+          {{"emvpan", "1234567"}, {"emvatc", "001C"}, {"emvcardarqc", "0123456789ABCDEF"}}),
+     "The PAN is too short: an account number has at least 8 digits. It has 7 digits."},
+    {"find with an ATC of 1 byte", "ButtonEmvFindArqc",
+     With(kAccount, {{"emvatc", "1C"}, {"emvcardarqc", "0123456789ABCDEF"}}),
+     "The ATC must be 2 bytes (4 hex digits). It has 1 byte."},
+    {"find with a UN of 3 bytes", "ButtonEmvFindArqc",
+     With(kAccount, {{"emvatc", "001C"}, {"emvun", "ABCDEF"}, {"emvcardarqc", "0123456789ABCDEF"}}),
+     "The unpredictable number must be 4 bytes (8 hex digits). It has 3 bytes."},
+    {"find without the card's ARQC", "ButtonEmvFindArqc", With(kAccount, {{"emvatc", "001C"}}),
+     "The card's ARQC is empty; type the ARQC the card sent (9F26) to compare with."},
+    {"cvn without data", "ButtonEmvCvn", kAccount,
+     "The data holds no data objects; CVN 18 needs its elements in BER-TLV."},
+    {"cvn without the unpredictable number", "ButtonEmvCvn",
+     With(kAccount, {{"emvtlv",
+                      "9F0206000000004000 9F0306000000000000 9F1A020124 95058000048000 "
+                      "5F2A020124 9A03191105 9C0101 82021800 9F3602001C "
+                      "9F100706011203A0B800"}}),
+     "The data has no 9F37 (Unpredictable Number); CVN 18 needs it."},
+    {"cvn of Mastercard without the ATC", "ButtonEmvCvn",
+     With(kAccount, {{"emvcvn", "Mastercard CVN 16"},
+                     {"emvtlv",
+                      "9F0206000000004000 9F0306000000000000 9F1A020124 "
+                      "95058000048000 5F2A020124 9A03191105 9C0101 9F370452BF4585 "
+                      "82021800 9F100806011203A0B80000"}}),
+     "The data has no 9F36 (Application Transaction Counter (ATC)); CVN 16 needs it."},
+    {"cvn data not hex", "ButtonEmvCvn", With(kAccount, {{"emvtlv", "9F02 06 00000000400G"}}),
+     "DE 55 data: 'G' at position 20 is not a hex digit."},
+    {"cvn with a short issuer master key", "ButtonEmvCvn",
+     With(kAccount, {{"emvimk", "0123456789ABCDEF"}, {"emvtlv", "9C0101"}}),
+     "The issuer master key must be 16 bytes (32 hex digits): a double-length triple-DES key. It "
+     "has 8 bytes."},
+    {"cvn with a PSN of one digit", "ButtonEmvCvn",
+     With(kAccount, {{"emvpsn", "1"}, {"emvtlv", "9C0101"}}),
+     "The PAN sequence number must be 2 decimal digits (00 when the card has none). It is '1'."},
 };
 
 class EmvRefusalTest : public EmvPageTest, public ::testing::WithParamInterface<Refusal> {};
@@ -393,11 +450,12 @@ TEST_P(EmvRefusalTest, ShowsTheMessageAndNoResult) {
   ASSERT_EQ(Text("emvarpc").size(), 16u);
   Click("ButtonEmvArqc");  // the whole chain showing again
   ExpectMessage("");
-  for (const char* field : {"emvimk", "emvpan", "emvpsn", "emvatc", "emvdata", "emvarc"})
+  for (const char* field :
+       {"emvimk", "emvpan", "emvpsn", "emvatc", "emvdata", "emvarc", "emvcardarqc", "emvtlv"})
     Type(field, "");
   std::map<std::string, std::string> typed;
   for (const auto& [control, text] : c.fields) {
-    if (control == "emvmethod" || control == "emvarpcmethod") {
+    if (control == "emvmethod" || control == "emvarpcmethod" || control == "emvcvn") {
       Choose(control, text);
       continue;
     }
@@ -432,6 +490,284 @@ TEST_F(EmvPageTest, RefusedArpcKeepsItsInputs) {
                          {"emvmasterkey", "154F349D8585CB7F6B0798E9839B10C1"},
                          {"emvsessionkey", session_key},
                          {"emvarqc", arqc}}));
+}
+
+// The option B example whose ARQC is 8CAD6F2489C640B1.
+constexpr char kOptionBData[] =
+    "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800";
+const std::map<std::string, std::string> kOptionBAccount = {
+    {"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+    {"emvpan", "000000000000000005"},
+    {"emvpsn", "23"},
+    {"emvatc", "001C"},
+    {"emvdata", kOptionBData}};
+
+struct VerifyCase {
+  const char* name;
+  const char* card_arqc;
+  const char* verdict;
+  const char* message;
+};
+
+const VerifyCase kVerifyCases[] = {
+    {"match", "8CAD6F2489C640B1", "match", ""},
+    {"match typed with blanks", "8cad 6f24 89c6 40b1", "match", ""},
+    {"no match", "8CAD6F2489C640B2", "no match",
+     "The ARQC does not match: computed 8CAD6F2489C640B1, the card's 8CAD6F2489C640B2."},
+};
+
+class EmvVerifyTest : public EmvPageTest, public ::testing::WithParamInterface<VerifyCase> {};
+
+// Either way every step is shown beside the card's ARQC, which stays as typed.
+TEST_P(EmvVerifyTest, ShowsTheVerdictAndEveryStep) {
+  const VerifyCase& c = GetParam();
+  TypeAll(With(kOptionBAccount, {{"emvcardarqc", c.card_arqc}}));
+  Choose("emvoption", "option B");
+  Click("ButtonEmvVerifyArqc");
+  ExpectMessage(c.message);
+  EXPECT_EQ(Shown(), (std::map<std::string, std::string>{
+                         {"emvoptionused", "B"},
+                         {"emvdiversificationdata", "001C000000000000"},
+                         {"emvmasterkey", "2608BAA2378C92DAE0948A97E0CD230B"},
+                         {"emvsessionkey", "512CE0EC80A45DAB49D5B59492E59BD9"},
+                         {"emvpadded", std::string(kOptionBData) + "8000000000000000"},
+                         {"emvarqc", "8CAD6F2489C640B1"},
+                         {"emvverdict", c.verdict}}));
+  EXPECT_EQ(Text("emvcardarqc"), c.card_arqc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EmvVerifyTest, ::testing::ValuesIn(kVerifyCases),
+                         CaseName<VerifyCase>);
+
+// The ARQC press leaves the card's ARQC as typed, and the card's ARQC typed leaves what the ARQC
+// press derived.
+TEST_F(EmvPageTest, TheCardsArqcIsItsOwnField) {
+  TypeAll(With(kOptionBAccount, {{"emvcardarqc", "1111111111111111"}}));
+  Choose("emvoption", "option B");
+  Click("ButtonEmvArqc");
+  ExpectMessage("");
+  EXPECT_EQ(Text("emvarqc"), "8CAD6F2489C640B1");
+  EXPECT_EQ(Text("emvcardarqc"), "1111111111111111");
+  EXPECT_EQ(Text("emvverdict"), "");
+  Type("emvcardarqc", "8CAD6F2489C640B1");
+  EXPECT_EQ(Text("emvarqc"), "8CAD6F2489C640B1");
+  EXPECT_EQ(Text("emvsessionkey"), "512CE0EC80A45DAB49D5B59492E59BD9");
+  Click("ButtonEmvVerifyArqc");
+  ExpectMessage("");
+  EXPECT_EQ(Text("emvverdict"), "match");
+}
+
+struct FindCase {
+  const char* name;
+  std::map<std::string, std::string> fields;
+  const char* matches;
+  const char* tried;
+  const char* message;
+};
+
+// The search's engine cases: option B on an 18-digit PAN; a 16-digit PAN, which options a and b
+// derive alike; the Mastercard session key; and cards no combination gives.
+const FindCase kFindCases[] = {
+    {"one match",
+     {{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+      {"emvpan", "000000000000000005"},
+      {"emvpsn", "23"},
+      {"emvatc", "001C"},
+      {"emvun", "52BF4585"},
+      {"emvdata", kOptionBData},
+      {"emvcardarqc", "8CAD6F2489C640B1"}},
+     "b common 2",
+     "8",
+     ""},
+    {"two matches",
+     {{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+      {"emvpan", "1234567890123456"},
+      {"emvpsn", "00"},
+      {"emvatc", "001C"},
+      {"emvdata", kOptionBData},
+      {"emvcardarqc", "7A788EA6B8A3E733"}},
+     "a common 2\nb common 2",
+     "4",
+     ""},
+    {"two Mastercard matches",
+     {{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+      {"emvpan", "1234567890123456"},
+      {"emvpsn", "00"},
+      {"emvatc", "001C"},
+      {"emvun", "ABCDEF12"},
+      {"emvdata", "00000000999900000000000001248000000000012420990600ABCDEF121800001CA00003220000"},
+      {"emvcardarqc", "24CCF3DEE3158C70"}},
+     "a mastercard 2\nb mastercard 2",
+     "8",
+     ""},
+    {"padding 1 on option A",
+     {{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+      {"emvpan", "12345678901234567"},
+      {"emvpsn", "45"},
+      {"emvatc", "001C"},
+      {"emvdata", "0000000040000000000000000124800004800001241911050152BF45851800001C03A06010"},
+      {"emvcardarqc", "4EBF3321F1CC2489"}},
+     "a common 1",
+     "4",
+     ""},
+    {"no match without a UN",
+     {{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+      {"emvpan", "1234567890123456"},
+      {"emvpsn", "00"},
+      {"emvatc", "001C"},
+      {"emvdata", kOptionBData},
+      {"emvcardarqc", "7A788EA6B8A3E734"}},
+     "",
+     "4",
+     "None of the 4 combinations (option a, b; session key common; padding 1, 2) gives the card's "
+     "ARQC; with the unpredictable number typed, the Mastercard session key is tried too."},
+    {"no match with a UN",
+     {{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+      {"emvpan", "1234567890123456"},
+      {"emvpsn", "00"},
+      {"emvatc", "001C"},
+      {"emvun", "ABCDEF12"},
+      {"emvdata", kOptionBData},
+      {"emvcardarqc", "7A788EA6B8A3E734"}},
+     "",
+     "8",
+     "None of the 8 combinations (option a, b; session key common, mastercard; padding 1, 2) gives "
+     "the card's ARQC."},
+};
+
+class EmvFindTest : public EmvPageTest, public ::testing::WithParamInterface<FindCase> {};
+
+// The page's own choices play no part; only the matches and the count are shown, after a press
+// that showed a whole chain.
+TEST_P(EmvFindTest, ListsEveryCombinationThatGivesTheCardsArqc) {
+  const FindCase& c = GetParam();
+  TypeAll(c.fields);
+  Choose("emvoption", "option B");
+  Choose("emvmethod", "Mastercard");
+  Choose("emvpadding", "method 1 (zeros)");
+  Click("ButtonEmvFindArqc");
+  ExpectMessage(c.message);
+  std::map<std::string, std::string> shown = {{"emvtried", c.tried}};
+  if (*c.matches != '\0') shown["emvmatches"] = c.matches;
+  EXPECT_EQ(Shown(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EmvFindTest, ::testing::ValuesIn(kFindCases), CaseName<FindCase>);
+
+// The list's item of each cryptogram version.
+std::string CvnItem(const std::string& version) {
+  const std::pair<const char*, const char*> items[] = {{"visa10", "Visa CVN 10"},
+                                                       {"visa18", "Visa CVN 18"},
+                                                       {"visa22", "Visa CVN 22"},
+                                                       {"mastercard16", "Mastercard CVN 16"},
+                                                       {"mastercard17", "Mastercard CVN 17"},
+                                                       {"mastercard20", "Mastercard CVN 20"},
+                                                       {"mastercard21", "Mastercard CVN 21"},
+                                                       {"interac133", "Interac CVN 133"}};
+  for (const auto& [value, item] : items)
+    if (version == value) return item;
+  ADD_FAILURE() << version;
+  return "";
+}
+
+// Each version of the engine's cases through the page: without 9F26, with the card's 9F26 in
+// front, and with one a bit away after the data; the chain, the data in the version's order, its
+// padding and the Issuer Application Data shown each time.
+TEST_F(EmvPageTest, EachCryptogramVersionWithAndWithoutTheCardsArqc) {
+  for (const testing::CvnCase& c : testing::CvnCases()) {
+    const std::string version = c.version;
+    SCOPED_TRACE(version);
+    const bool visa10 = version == "visa10", option_b = version.rfind("visa", 0) == 0 && !visa10;
+    const bool mastercard_key =
+        version == "mastercard16" || version == "mastercard17" || version == "interac133";
+    const std::string data = c.elements + testing::Tlv("9F10", c.iad);
+    std::string wrong = c.arqc;
+    wrong.back() = wrong.back() == '0' ? '1' : '0';
+    const struct {
+      std::string tlv;
+      const char* verdict;
+      std::string message;
+    } presses[] = {
+        {data, "", ""},
+        {testing::Tlv("9F26", c.arqc) + data, "match", ""},
+        {data + testing::Tlv("9F26", wrong), "no match",
+         "The ARQC of CVN " + version.substr(version.find_first_of("0123456789")) +
+             " does not match: computed " + c.arqc + ", the card's " + wrong + "."},
+    };
+    for (const auto& press : presses) {
+      TypeAll({{"emvimk", testing::kImkHex},
+               {"emvpan", testing::kPan},
+               {"emvpsn", "00"},
+               {"emvtlv", press.tlv}});
+      Choose("emvcvn", CvnItem(version));
+      Click("ButtonEmvCvn");
+      ExpectMessage(press.message);
+      std::map<std::string, std::string> shown = {
+          {"emvoptionused",
+           option_b ? "A: option B is for PANs over 16 digits, this one has 16" : "A"},
+          {"emvmasterkey", testing::kIccMasterKey},
+          {"emvsessionkey", c.session_key},
+          {"emvcryptogramdata", c.cryptogram_data},
+          {"emvpadded", Padded(c.cryptogram_data, !visa10)},
+          {"emvarqc", c.arqc},
+          {"emviad", Text("emviad")}};
+      if (!visa10)
+        shown["emvdiversificationdata"] = mastercard_key ? "001C0000ABCDEF12" : "001C000000000000";
+      if (*press.verdict != '\0') shown["emvverdict"] = press.verdict;
+      EXPECT_EQ(Shown(), shown);
+      EXPECT_NE(Text("emviad").find("Card verification results"), std::string::npos);
+    }
+  }
+}
+
+// The Issuer Application Data read into its parts, each CVR bit set named on its own line.
+TEST_F(EmvPageTest, TheIssuerApplicationDataIsReadIntoItsParts) {
+  TypeAll({{"emvimk", testing::kImkHex},
+           {"emvpan", testing::kPan},
+           {"emvpsn", "00"},
+           {"emvtlv", testing::kVisaElements + testing::Tlv("9F10", "06011203A0B800")}});
+  Choose("emvcvn", "Visa CVN 18");
+  Click("ButtonEmvCvn");
+  ExpectMessage("");
+  EXPECT_EQ(Text("emviad"),
+            "Length 06\n"
+            "Derivation key index 01\n"
+            "Cryptogram version 12\n"
+            "Card verification results 03A0B800\n"
+            "  Second GENERATE AC not requested\n"
+            "  ARQC returned in first GENERATE AC\n"
+            "  Last online transaction not completed\n"
+            "  Exceeded velocity checking counters\n"
+            "  New card\n"
+            "  Issuer authentication failure on last online transaction");
+}
+
+// The keys and ARQC the cryptogram version derived are derived again by the next ARQC press
+// (by the page's own choices), and an ARPC answers the version's ARQC.
+TEST_F(EmvPageTest, AfterACryptogramVersionTheOtherPressesWorkOnItsKeys) {
+  TypeAll({{"emvimk", testing::kImkHex},
+           {"emvpan", testing::kPan},
+           {"emvpsn", "00"},
+           {"emvtlv", testing::kVisaElements + testing::Tlv("9F10", "06011203A0B800")}});
+  Choose("emvcvn", "Visa CVN 18");
+  Click("ButtonEmvCvn");
+  ASSERT_EQ(Text("emvarqc"), "7A788EA6B8A3E733");
+  TypeAll({{"emvarc", "3030"}});
+  Click("ButtonEmvArpc");
+  ExpectMessage("");
+  EXPECT_EQ(Text("emvsessionkey"), testing::kCommonSessionKey);
+  EXPECT_EQ(Text("emvarqc"), "7A788EA6B8A3E733");
+  EXPECT_EQ(Text("emvcryptogramdata"), "");
+  EXPECT_EQ(Text("emviad"), "");
+  EXPECT_EQ(Text("emvarpc").size(), 16u);
+
+  // The ARQC press derives its own chain: here over data of its own, by the mastercard method.
+  TypeAll({{"emvatc", "001C"}, {"emvun", "ABCDEF12"}, {"emvdata", "0102"}});
+  Choose("emvmethod", "Mastercard");
+  Click("ButtonEmvArqc");
+  ExpectMessage("");
+  EXPECT_EQ(Text("emvsessionkey"), testing::kMastercardSessionKey);
+  EXPECT_EQ(Text("emvdiversificationdata"), "001C0000ABCDEF12");
 }
 
 }  // namespace

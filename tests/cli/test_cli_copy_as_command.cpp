@@ -293,6 +293,24 @@ TEST(CopyAsCommand, LeavesOutWhatThePressDerived) {
   const std::string from_shown = page.recorder.CommandLineOfTab("TabEmv");
   EXPECT_EQ(PasteAsIs(from_shown).out, page.Text("emvsessionkey") + "\n") << from_shown;
 
+  // A cryptogram version's keys and ARQC: the line gives the version and the DE 55 data.
+  page.Type({{"emvimk", "0123456789ABCDEFFEDCBA9876543210"},
+             {"emvpan", "1234567890123456"},
+             {"emvpsn", "00"},
+             {"emvcvn", "Mastercard CVN 16"},
+             {"emvtlv",
+              "9F0206000000009999 9F0306000000000000 9F1A020124 95058000000000 5F2A020124 "
+              "9A03209906 9C0100 9F3704ABCDEF12 82021800 9F3602001C "
+              "9F10120110A00003220000000000000000000000FF"}});
+  page.Press("ButtonEmvCvn");
+  ASSERT_EQ(page.Text("emvarqc"), "24CCF3DEE3158C70");
+  const std::string cvn = page.recorder.CommandLineOfTab("TabEmv");
+  for (const char* derived : {" --icc-master-key", " --session-key", " --arqc"})
+    EXPECT_EQ(cvn.find(derived), std::string::npos) << derived << " in " << cvn;
+  EXPECT_NE(cvn.find("tobri-cli emv cvn "), std::string::npos) << cvn;
+  EXPECT_EQ(PasteAsIs(cvn).out, "24CCF3DEE3158C70\n") << cvn;
+  page.Type({{"emvtlv", ""}});
+
   // The DUKPT initial key a BDK gave.
   page.Type(
       {{"dukptbdk", "0123456789ABCDEFFEDCBA9876543210"}, {"dukptksn", "FFFF9876543210E00001"}});

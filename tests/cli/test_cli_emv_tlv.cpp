@@ -1,5 +1,6 @@
 // tobri-cli for the EMV and TLV pages, by the names scripts call: each button's answer and exit
-// code, usage errors, the JSON with every step and choice, and a batch run of both pages.
+// code (the card's ARQC verified, searched for and computed by cryptogram version among them),
+// usage errors, the JSON with every step and choice, and a batch run of both pages.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -88,6 +89,61 @@ const CliCase kCases[] = {
     {"arpc refused",
      "emv arpc --session-key 154F349D8585CB7F6B0798E9839B10C1 --arqc 29CCA15AE665FA2E", 1, "",
      "The authorisation response code must be 2 bytes (4 hex digits). It is empty.\n"},
+    // The card's ARQC beside the computed one: the verdict is the answer; a mismatch is the
+    // page's message.
+    {"verify-arqc match",
+     "emv verify-arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 000000000000000005 --psn 23 "
+     "--option b --atc 001C --card-arqc 8CAD6F2489C640B1 --data "
+     "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800",
+     0, "match\n", ""},
+    {"verify-arqc no match",
+     "emv verify-arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 000000000000000005 --psn 23 "
+     "--atc 001C --card-arqc 8CAD6F2489C640B1 --data "
+     "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800",
+     1, "", "The ARQC does not match: computed 36BA64FD5FE6C4D2, the card's 8CAD6F2489C640B1.\n"},
+    {"verify-arqc without the card's ARQC",
+     "emv verify-arqc --session-key 3E736BF8D37664348A04E3ABE00DEFC1 --data 00", 1, "",
+     "The card's ARQC is empty; type the ARQC the card sent (9F26) to compare with.\n"},
+    {"find-arqc one match",
+     "emv find-arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 000000000000000005 --psn 23 "
+     "--atc 001C --un 52BF4585 --card-arqc 8CAD6F2489C640B1 --data "
+     "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800",
+     0, "b common 2\n", ""},
+    {"find-arqc two matches",
+     "emv find-arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 --psn 00 "
+     "--atc 001C --card-arqc 7A788EA6B8A3E733 --data "
+     "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800",
+     0, "a common 2\nb common 2\n", ""},
+    {"find-arqc no match",
+     "emv find-arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 --psn 00 "
+     "--atc 001C --un ABCDEF12 --card-arqc 7A788EA6B8A3E734 --data 00",
+     1, "",
+     "None of the 8 combinations (option a, b; session key common, mastercard; padding 1, 2) gives "
+     "the card's ARQC.\n"},
+    {"cvn visa18",
+     "emv cvn --cvn visa18 --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 --psn 00 "
+     "--tlv '9F0206000000004000 9F0306000000000000 9F1A020124 95058000048000 5F2A020124 "
+     "9A03191105 9C0101 9F370452BF4585 82021800 9F3602001C 9F100706011203A0B800'",
+     0, "7A788EA6B8A3E733\n", ""},
+    {"cvn mastercard17 with the card's matching ARQC",
+     "emv cvn --cvn mastercard17 --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 "
+     "--psn 00 --tlv '9F2608EAE8A620A75648D8 9F0206000000009999 9F0306000000000000 9F1A020124 "
+     "95058000000000 5F2A020124 9A03209906 9C0100 9F3704ABCDEF12 82021800 9F3602001C "
+     "9F10120111A00003220000000000000000000322FF'",
+     0, "EAE8A620A75648D8\n", ""},
+    {"cvn interac133 with another ARQC",
+     "emv cvn --cvn interac133 --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 "
+     "--psn 00 --tlv '9F0206000000009999 9F0306000000000000 9F1A020124 95058000000000 5F2A020124 "
+     "9A03209906 9C0100 9F3704ABCDEF12 82021800 9F3602001C "
+     "9F10161501850440B100000000B00000000000000000000000 9F260818932FECA2D84327'",
+     1, "",
+     "The ARQC of CVN 133 does not match: computed 18932FECA2D84326, the card's "
+     "18932FECA2D84327.\n"},
+    {"cvn without the unpredictable number",
+     "emv cvn --cvn visa18 --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 --psn 00 "
+     "--tlv '9F0206000000004000 9F0306000000000000 9F1A020124 95058000048000 5F2A020124 "
+     "9A03191105 9C0101 82021800 9F3602001C 9F100706011203A0B800'",
+     1, "", "The data has no 9F37 (Unpredictable Number); CVN 18 needs it.\n"},
     {"tlv decode", "tlv decode --data '9F2701 80 9F36 02 001C'", 0,
      "9F27 (1) 80  Cryptogram Information Data\n"
      "9F36 (2) 001C  Application Transaction Counter (ATC)\n",
@@ -121,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliEmvTlv, ::testing::ValuesIn(kCases), CliCaseN
 // Usage errors: no button, an unknown button, a choice value the list does not have.
 TEST(CliEmv, UsageErrorsExitTwo) {
   for (const char* arguments : {"emv --imk 00", "emv verify --imk 00", "emv master-key --option c",
-                                "tlv decode --nope 1"}) {
+                                "emv cvn --cvn visa17", "tlv decode --nope 1"}) {
     SCOPED_TRACE(arguments);
     const CliResult r = RunCli(arguments);
     EXPECT_EQ(r.exit_code, 2);
@@ -151,10 +207,11 @@ TEST(CliEmv, ArqcJsonShowsEveryStep) {
   for (const char* input : {"imk", "pan", "psn", "atc", "un", "diversification", "arc", "csu",
                             "data", "proprietary-data"})
     EXPECT_TRUE(fields.contains(input)) << input;
-  EXPECT_EQ(
-      j.at("choices"),
-      (nlohmann::json{
-          {"option", "b"}, {"method", "mastercard"}, {"padding", "2"}, {"arpc-method", "1"}}));
+  EXPECT_EQ(j.at("choices"), (nlohmann::json{{"option", "b"},
+                                             {"method", "mastercard"},
+                                             {"padding", "2"},
+                                             {"arpc-method", "1"},
+                                             {"cvn", "visa18"}}));
   EXPECT_EQ(j.at("message"), nullptr);
 }
 
@@ -164,10 +221,75 @@ TEST(CliEmv, RefusalJsonLeavesNoResult) {
       "001 --data 00 --json");
   EXPECT_EQ(r.exit_code, 1);
   const nlohmann::json j = nlohmann::json::parse(r.out);
-  for (const char* written : {"option-used", "diversification-data", "icc-master-key",
-                              "session-key", "padded-data", "arqc", "arpc"})
+  for (const char* written :
+       {"option-used", "diversification-data", "icc-master-key", "session-key", "cryptogram-data",
+        "padded-data", "arqc", "arpc", "verdict", "tried", "matches", "iad"})
     EXPECT_EQ(j.at("fields").at(written), "") << written;
   EXPECT_EQ(j.at("message").at("text"), "ATC has 3 hex digits; whole bytes need an even number.");
+}
+
+// A mismatch: the verdict and every step written beside the card's ARQC, and the message.
+TEST(CliEmv, VerifyArqcMismatchJsonKeepsTheComputedValues) {
+  const CliResult r = RunCli(
+      "emv verify-arqc --icc-master-key 2608BAA2378C92DAE0948A97E0CD230B --atc 001C --card-arqc "
+      "8CAD6F2489C640B2 --json --data "
+      "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800");
+  EXPECT_EQ(r.exit_code, 1);
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  const nlohmann::json fields = j.at("fields");
+  EXPECT_EQ(fields.at("verdict"), "no match");
+  EXPECT_EQ(fields.at("arqc"), "8CAD6F2489C640B1");
+  EXPECT_EQ(fields.at("card-arqc"), "8CAD6F2489C640B2");
+  EXPECT_EQ(fields.at("session-key"), "512CE0EC80A45DAB49D5B59492E59BD9");
+  EXPECT_EQ(fields.at("icc-master-key"), "2608BAA2378C92DAE0948A97E0CD230B");
+  EXPECT_EQ(j.at("message").at("text"),
+            "The ARQC does not match: computed 8CAD6F2489C640B1, the card's 8CAD6F2489C640B2.");
+}
+
+// No match: matches empty, tried still written.
+TEST(CliEmv, FindArqcNoMatchJsonSaysHowManyWereTried) {
+  const CliResult r = RunCli(
+      "emv find-arqc --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 --psn 00 "
+      "--atc 001C --card-arqc 0000000000000000 --data 00 --json");
+  EXPECT_EQ(r.exit_code, 1);
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j.at("fields").at("matches"), "");
+  EXPECT_EQ(j.at("fields").at("tried"), "4");
+  EXPECT_EQ(j.at("message").at("text"),
+            "None of the 4 combinations (option a, b; session key common; padding 1, 2) gives the "
+            "card's ARQC; with the unpredictable number typed, the Mastercard session key is tried "
+            "too.");
+}
+
+// Every value the cryptogram version writes, by its contract name.
+TEST(CliEmv, CvnJsonShowsTheDataTheKeysAndTheIad) {
+  const CliResult r = RunCli(
+      "emv cvn --cvn visa10 --imk 0123456789ABCDEFFEDCBA9876543210 --pan 1234567890123456 --psn "
+      "00 --json --tlv '9F0206000000004000 9F0306000000000000 9F1A020124 95058000048000 "
+      "5F2A020124 9A03191105 9C0101 9F370452BF4585 82021800 9F3602001C "
+      "9F100706010A03A06010 9F260829CCA15AE665FA2E'");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  const nlohmann::json fields = j.at("fields");
+  EXPECT_EQ(fields.at("cryptogram-data"),
+            "0000000040000000000000000124800004800001241911050152BF45851800001C03A06010");
+  EXPECT_EQ(fields.at("arqc"), "29CCA15AE665FA2E");
+  // Visa CVN 10 computes under the ICC master key.
+  EXPECT_EQ(fields.at("session-key"), "154F349D8585CB7F6B0798E9839B10C1");
+  EXPECT_EQ(fields.at("icc-master-key"), "154F349D8585CB7F6B0798E9839B10C1");
+  EXPECT_EQ(fields.at("verdict"), "match");
+  EXPECT_EQ(fields.at("iad"),
+            "Length 06\n"
+            "Derivation key index 01\n"
+            "Cryptogram version 0A\n"
+            "Card verification results 03A06010\n"
+            "  Second GENERATE AC not requested\n"
+            "  ARQC returned in first GENERATE AC\n"
+            "  PIN try limit exceeded\n"
+            "  Exceeded velocity checking counters\n"
+            "  Issuer script commands processed on last transaction 1");
+  EXPECT_EQ(j.at("choices").at("cvn"), "visa10");
+  EXPECT_EQ(j.at("message"), nullptr);
 }
 
 TEST(CliTlv, DecodeJsonAndStandardInput) {

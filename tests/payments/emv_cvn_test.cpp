@@ -1,11 +1,6 @@
 // The ARQC by cryptogram version from DE 55 data, the Issuer Application Data read into parts,
-// and the search over options, session key methods and paddings.
-//
-// The cryptogram-version cases are knovichikhin/pyemv tests/test_cvn_hsm.py @cf6b82d7a1e1 (its
-// MasterCardCVN16/17/20/21, VisaCVN10/18/22 and InteracCVN133 tests, which assert these ARQCs and
-// the keys' check values), their data elements written here as the TLV a terminal sends. Visa CVN
-// 10's 9F10 is written around the CVR the library is given (03A06010); the Mastercard ones are the
-// 9F10 values its comments give, byte 2 set to each version.
+// and the search over options, session key methods and paddings. The cryptogram-version cases
+// and their sources are in cvn_cases.h.
 #include "payments/emv_cvn.h"
 
 #include <gtest/gtest.h>
@@ -14,81 +9,13 @@
 #include <vector>
 
 #include "payments/arqc_search.h"
+#include "tests/payments/cvn_cases.h"
 #include "tests/support/hex.h"
 
 namespace tobri::testing {
 namespace {
 
-const Bytes kImk = HexToBytes("0123456789ABCDEFFEDCBA9876543210");
-const char* const kPan = "1234567890123456";
-// ICC master key of kPan, PSN 00 (option A; option B falls back to A for 16 digits).
-const char* const kIccMasterKey = "154F349D8585CB7F6B0798E9839B10C1";
-const char* const kCommonSessionKey = "436B942AD637E08564B532B0EC97CB26";      // ATC 001C
-const char* const kMastercardSessionKey = "5D8F37BCD9E5DA68048CDFA2EA255D9E";  // UN ABCDEF12
-
-// The ten elements every version takes, in TLV: Visa's test transaction and Mastercard's.
-const std::string kVisaElements =
-    "9F0206000000004000"
-    "9F0306000000000000"
-    "9F1A020124"
-    "95058000048000"
-    "5F2A020124"
-    "9A03191105"
-    "9C0101"
-    "9F370452BF4585"
-    "82021800"
-    "9F3602001C";
-const std::string kMastercardElements =
-    "9F0206000000009999"
-    "9F0306000000000000"
-    "9F1A020124"
-    "95058000000000"
-    "5F2A020124"
-    "9A03209906"
-    "9C0100"
-    "9F3704ABCDEF12"
-    "82021800"
-    "9F3602001C";
-const std::string kVisaData = "0000000040000000000000000124800004800001241911050152BF45851800001C";
-const std::string kMastercardData =
-    "00000000999900000000000001248000000000012420990600ABCDEF121800001C";
-
-struct CvnCase {
-  const char* version;
-  std::string elements;
-  std::string iad;
-  std::string cryptogram_data;
-  const char* session_key;
-  const char* arqc;
-};
-
-std::vector<CvnCase> CvnCases() {
-  return {
-      {"visa10", kVisaElements, "06010A03A06010", kVisaData + "03A06010", kIccMasterKey,
-       "29CCA15AE665FA2E"},
-      {"visa18", kVisaElements, "06011203A0B800", kVisaData + "06011203A0B800", kCommonSessionKey,
-       "7A788EA6B8A3E733"},
-      {"visa22", kVisaElements, "06011203A0B800", kVisaData + "06011203A0B800", kCommonSessionKey,
-       "7A788EA6B8A3E733"},
-      {"mastercard16", kMastercardElements, "0110A00003220000000000000000000000FF",
-       kMastercardData + "A00003220000", kMastercardSessionKey, "24CCF3DEE3158C70"},
-      {"mastercard17", kMastercardElements, "0111A00003220000000000000000000322FF",
-       kMastercardData + "A0000322000000000000000322FF", kMastercardSessionKey, "EAE8A620A75648D8"},
-      {"mastercard20", kMastercardElements, "0114A00003220000000000000000000000FF",
-       kMastercardData + "A00003220000", kCommonSessionKey, "CD29615D6452E70E"},
-      {"mastercard21", kMastercardElements, "0115A00003220000000000000000000322FF",
-       kMastercardData + "A0000322000000000000000322FF", kCommonSessionKey, "C30E54BE496CF5E5"},
-      {"interac133", kMastercardElements, "1501850440B100000000B00000000000000000000000",
-       kMastercardData + "1501850440B100000000B00000000000000000000000", kMastercardSessionKey,
-       "18932FECA2D84326"},
-  };
-}
-
-std::string Tlv(const std::string& tag, const std::string& value_hex) {
-  const size_t length = value_hex.size() / 2;
-  const char* digits = "0123456789ABCDEF";
-  return tag + digits[length >> 4] + digits[length & 0xF] + value_hex;
-}
+const Bytes kImk = HexToBytes(kImkHex);
 
 CvnRefusal Compute(const std::string& version, const std::string& tlv_hex, CvnResult& result) {
   CvnInput input;
@@ -116,6 +43,9 @@ TEST(CryptogramVersion, EachVersionWithAndWithoutTheCardsArqc) {
     EXPECT_FALSE(r.card_arqc_given);
     EXPECT_FALSE(r.match);
     EXPECT_FALSE(r.iad.empty());
+    EXPECT_EQ(r.padded_data.size() % 8, 0u);
+    EXPECT_EQ(BytesToHex(r.padded_data).substr(0, c.cryptogram_data.size()), c.cryptogram_data);
+    EXPECT_EQ(r.r.empty(), std::string(c.version) == "visa10");
 
     ASSERT_FALSE(Compute(c.version, Tlv("9F26", c.arqc) + data, r));
     EXPECT_TRUE(r.card_arqc_given);
@@ -127,6 +57,7 @@ TEST(CryptogramVersion, EachVersionWithAndWithoutTheCardsArqc) {
     EXPECT_TRUE(r.card_arqc_given);
     EXPECT_FALSE(r.match);
     EXPECT_EQ(BytesToHex(r.arqc.data(), r.arqc.size()), c.arqc);
+    EXPECT_EQ(BytesToHex(r.card_arqc.data(), r.card_arqc.size()), wrong);
   }
 }
 

@@ -92,7 +92,14 @@ const PageCase kWidestPresses[] = {
           {"emvpsn", "01"}, {"emvatc", "001C"},
           {"emvdata", "0000000040000000000000000124800004800001241911050152BF45851800001C06011203A0B800"}},
          {{"emvoption", "option B"}}, "ButtonEmvArqc"},
-        {{{"emvarc", "3030"}, {"emvarqc", "8CAD6F2489C640B1"}}, {}, "ButtonEmvArpc"}}},
+        {{{"emvarc", "3030"}, {"emvarqc", "8CAD6F2489C640B1"}}, {}, "ButtonEmvArpc"},
+        {{{"emvcardarqc", "7DE5BA8EB5706379"}}, {}, "ButtonEmvVerifyArqc"},
+        {{{"emvun", "52BF4585"}}, {}, "ButtonEmvFindArqc"},
+        {{{"emvpan", "1234567890123456"}, {"emvpsn", "00"},
+          {"emvtlv", "9F2608 7A788EA6B8A3E733 9F0206000000004000 9F0306000000000000 9F1A020124"
+                     " 95058000048000 5F2A020124 9A03191105 9C0101 9F370452BF4585 82021800"
+                     " 9F3602001C 9F100706011203A0B800"}},
+         {{"emvcvn", "Visa CVN 18"}}, "ButtonEmvCvn"}}},
     {"TabTlv", {
         {{{"tlvdata", "7728 8202 1980 9404 08010100 9F3602001C 9F2608 8CAD6F2489C640B1 9F270180"
                       " 9F1007 06011203A0B800 50 0B 5649534120435245444954"}},
