@@ -143,7 +143,7 @@ bool IsGiven(const std::string& text) {
 }
 
 // A key or PIN block field read into a buffer that wipes itself; the reader's copy is wiped.
-std::string ReadSecret(const std::string& text, const char* what, SecretBytes& bytes) {
+std::string ReadSecretField(const std::string& text, const char* what, SecretBytes& bytes) {
   ReadBytes read = ReadHex(text, what);
   bytes = SecretBytes(read.bytes);
   WipeBytes(read.bytes.data(), read.bytes.size());
@@ -315,17 +315,19 @@ PageDescription DukptPageDescription() {
 std::string DukptPage::ReadTyped(Press press, Typed& typed) const {
   if (press != Press::kCheckKsn) {
     typed.bdk_given = IsGiven(Text(kBdk));
-    if (std::string error = ReadSecret(Text(kBdk), "BDK", typed.bdk); !error.empty()) return error;
-    if (std::string error = ReadSecret(Text(kInitialKey), "Initial key", typed.initial_key);
+    if (std::string error = ReadSecretField(Text(kBdk), "BDK", typed.bdk); !error.empty())
+      return error;
+    if (std::string error = ReadSecretField(Text(kInitialKey), "Initial key", typed.initial_key);
         !error.empty())
       return error;
   }
   const ReadBytes ksn = ReadHex(Text(kKsn), "KSN");
   if (!ksn.ok()) return ksn.error;
   typed.ksn = ksn.bytes;
-  if (press == Press::kEncryptPin) return ReadSecret(Text(kPinBlock), "PIN block", typed.pin_block);
+  if (press == Press::kEncryptPin)
+    return ReadSecretField(Text(kPinBlock), "PIN block", typed.pin_block);
   if (press == Press::kDecryptPin)
-    return ReadSecret(Text(kEncryptedPinBlock), "Encrypted PIN block", typed.pin_block);
+    return ReadSecretField(Text(kEncryptedPinBlock), "Encrypted PIN block", typed.pin_block);
   if (press == Press::kDerive || press == Press::kCheckKsn) return "";
   const ReadBytes data = ReadHex(Text(kData), "Data");
   if (!data.ok()) return data.error;
