@@ -217,15 +217,15 @@ PageDescription CardPageDescription() {
        kTrackData,
        kAtc,
        kUn,
+       kIccKey,
        {kPvv, "pvv"},
        {kTsp, "tsp"},
        {kNaturalPin, "natural-pin"},
        {kCvv, "cvv"},
-       {kCheckDigit, "check-digit"},
-       kIccKey,
        {kIvcvc3, "ivcvc3"},
        {kCvc3Binary, "cvc3-binary"},
        {kCvc3, "cvc3"},
+       {kCheckDigit, "check-digit"},
        {kVerdict, "verdict"},
        {kNote, "note"}}};
   return page;

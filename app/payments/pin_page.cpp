@@ -153,8 +153,8 @@ PageDescription PinPageDescription() {
        {kPanField, "pan-field"},
        kPinBlock,
        kEncrypted,
-       kToKey,
        kToPan,
+       kToKey,
        {kToPinBlock, "to-pin-block"},
        {kTranslated, "translated-pin-block"},
        {kNote, "note"}}};

@@ -269,7 +269,7 @@ TEST_F(PinPageTest, DecodeAndDecryptShowTheirFields) {
        "ABC5E23474210DAC", "4451234567890129", "06123456FFFFFFFF", "0000123456789012"},
       {"format 4", "ButtonPinDecrypt", "AF8CB133A78F8DC2D1359F18527593FB",
        "A912150391AB65A67E52883D81CE2D15", "4111111111111111", "441234AAAAAAAAAA2F69ADDE2E9E7ACE",
-       "44111111111111110000000000000000"},
+       "44111111111111111000000000000000"},
       {"format 1 has no PAN field", "ButtonPinDecode", "", "161234566ABCFDE1", "",
        "161234566ABCFDE1", ""},
   };
@@ -358,7 +358,9 @@ TEST_F(PinTranslateTest, EveryPairOfFormats) {
       Click("ButtonPinEncrypt");
       ExpectMessage("");
       const std::string incoming = Text("pinencrypted");
+      // Typing the new key empties what the encryption wrote: its block is typed again.
       Type("pintokey", KeyOf(to, true));
+      Type("pinencrypted", incoming);
       ToFormat(to);
       Click("ButtonPinTranslate");
       const bool pan_bound = from != 1;
@@ -381,7 +383,6 @@ TEST_F(PinTranslateTest, EveryPairOfFormats) {
       ExpectMessage("");
       EXPECT_EQ(Text("pinpin"), pin);
       EXPECT_EQ(ShownFormat(), kFormats[to]);
-      Type("pinencrypted", incoming);
     }
   }
 }
@@ -410,7 +411,7 @@ const TranslateRefusal kTranslateRefusals[] = {
      "A format 0 block is bound to its PAN and is never translated to format 1, which carries "
      "none."},
     {"wrong PAN", kX9Key, kX9Block, "4012345678919", kX9Key, 3, "", "",
-     "Fill digit 10 of the PIN block (nibble 16) is E; format 0 fills with F."},
+     "Fill digit 10 of the PIN block (nibble 16) is E (14); format 0 fills with F."},
     {"format 2 block", kX9Key, "", kX9Pan, kX9Key, 0, "", "", ""},
     {"32-byte key for format 3", kX9Key, kX9Block, kX9Pan, kAesKey256, 3, "", "AAAAAAAAAA",
      "The new key for format 3 is a triple DES key of 16 or 24 bytes; 32 were given."},
@@ -484,6 +485,7 @@ TEST_F(PinTranslateTest, NotesAPanThatFailsTheLuhnCheck) {
   EXPECT_EQ(Text("pinnote"), note);
   Format(1);
   Type("pinfill", "0123456789");
+  Type("pinpin", "1234");
   Click("ButtonPinEncode");
   ExpectMessage("");
   EXPECT_EQ(Text("pinnote"), "");

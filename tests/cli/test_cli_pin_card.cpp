@@ -254,10 +254,11 @@ TEST(CliPinCard, SharedTranslationAndCvc3Vectors) {
         std::string field = name;
         for (char& ch : field)
           if (ch == '_') ch = '-';
-        if (field == "format")
+        if (field == "format") {
           EXPECT_EQ(j["choices"]["format"], std::to_string(value.get<int>()));
-        else if (field != "refused")
+        } else if (field != "refused") {
           EXPECT_EQ(j["fields"][field], value) << field;
+        }
       }
       ++cases;
     }
