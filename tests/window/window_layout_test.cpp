@@ -63,11 +63,12 @@ const PageCase kWidestPresses[] = {
     {"TabHash", {
         {{{"hashdata", "616263"}}, {{"hashalgorithm", "SHA3-512"}}, "ButtonHash"}}},
     {"TabPin", {
+        {{{"pintokey", kAes256}, {"pintopan", kPan19}, {"pinkey", "AF8CB133A78F8DC2D1359F18527593FB"},
+          {"pinpan", "4111111111111111"}, {"pinencrypted", "A912150391AB65A67E52883D81CE2D15"}},
+         {{"pintoformat", "ISO 4"}}, "ButtonPinTranslate"},
         {{{"pinpin", "123456789012"}, {"pinpan", kPan19}, {"pinkey", kAes256}},
          {{"pinformat", "ISO 4"}}, "ButtonPinEncrypt"},
-        {{}, {}, "ButtonPinDecrypt"},
-        {{{"pintokey", kAes256}, {"pintopan", kPan19}}, {{"pintoformat", "ISO 4"}},
-         "ButtonPinTranslate"}}},
+        {{}, {}, "ButtonPinDecrypt"}}},
     {"TabCard", {
         {{{"cardpvk", "0123456789ABCDEFFEDCBA9876543210"}, {"cardpvki", "1"},
           {"cardpin", "1234"}, {"cardpan", kPan19}}, {}, "ButtonCardPvv"},
