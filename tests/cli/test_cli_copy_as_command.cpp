@@ -122,8 +122,10 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
       TForm1 form1(form.Controls(), dialogs);
       CommandLineRecorder recorder(form.Controls(), BuiltinLayout(), &form1);
       for (size_t i = 0; i < page.fields.size(); ++i) {
-        // What the window's UTF-8 fields hold for the same characters.
-        const std::string& text = kTexts[(run + i) % kTexts.size()];
+        // What the window's UTF-8 fields hold for the same characters. Standard input ("-") is
+        // read once: a page with more fields than texts gives it to one field only.
+        const std::string& cycled = kTexts[(run + i) % kTexts.size()];
+        const std::string text = i >= kTexts.size() && cycled == "-" ? "" : cycled;
         form.Type(page.fields[i].control,
                   IsUtf8(page.fields[i].control) ? Latin1ToUtf8(text) : text);
       }
