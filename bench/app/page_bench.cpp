@@ -253,6 +253,32 @@ const bool kRegistered = [] {
                  "cardcvv",
                  {{"cardkind", "CVV"}}},
                 us);
+  // A translation from TDES format 0 to AES format 4 with the fill drawn (target: under 100 us a
+  // press), and CVC3 from the IMK (the key derived, a MAC over track 2 and one encipherment).
+  RegisterPress("PinTranslateTdesToAes",
+                {{{"pinkey", "042666B49184CF5C68DE9628D0397B36"},
+                  {"pinencrypted", "1B9C1845EB993A7A"},
+                  {"pinpan", "4012345678909"},
+                  {"pintokey", "AF8CB133A78F8DC2D1359F18527593FB"},
+                  {"pintopan", "4111111111111111"},
+                  {"pinfill", ""}},
+                 {},
+                 "ButtonPinTranslate",
+                 "pintranslated",
+                 {{"pintoformat", "ISO 4"}}},
+                us);
+  RegisterPress("CardCvc3",
+                {{{"cardicckey", ""},
+                  {"cardimk", "01234567899876543210012345678998"},
+                  {"cardpan", "5123456789012345"},
+                  {"cardpsn", "00"},
+                  {"cardtrackdata", "5123456789012345D35121010000000000000F"},
+                  {"cardatc", "005E"},
+                  {"cardun", "00000899"}},
+                 {},
+                 "ButtonCardCvc3",
+                 "cardcvc3"},
+                us);
 
   // The EMV page's search for the card's ARQC: all eight combinations of option, session key
   // method and padding, each a master key, a session key and a cryptogram.

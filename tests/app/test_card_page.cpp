@@ -1,5 +1,6 @@
-// The Card page: the published Visa PVV, IBM 3624, CVV and Luhn cases through the page, CVV2 and
-// iCVV as CVV with their fixed service codes, and the refusals that leave no result showing.
+// The Card page: the published Visa PVV, IBM 3624, CVV, CVC3 and Luhn cases through the page, CVV2
+// and iCVV as CVV with their fixed service codes, each value verified both ways, the notes on a
+// PAN whose check digit is wrong, and the refusals that leave no result showing.
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 namespace tobri {
 namespace {
 
-constexpr const char* kWritten[] = {"cardpvv", "cardnatural", "cardcvv", "cardcheck"};
+constexpr const char* kWritten[] = {"cardpvv",    "cardnatural", "cardcvv",  "cardcheck",
+                                    "cardtsp",    "cardverdict", "cardcvc3", "cardcvc3binary",
+                                    "cardivcvc3", "cardnote"};
 
 class CardPageTest : public PageTest {
  protected:
@@ -81,14 +84,16 @@ TEST_F(CardPageTest, PublishedCvvAndLuhn) {
         EXPECT_EQ(Text("cardcheck"), digit);
         Type("cardnumber", number);
         Click("ButtonCardLuhnCheck");
+        EXPECT_EQ(Text("cardcheck"), digit);
         if (c["valid"]) {
           ExpectMessage("");
-          EXPECT_EQ(Text("cardcheck"), digit);
+          EXPECT_EQ(Text("cardverdict"), "valid");
         } else {
+          // The page's message, with the right digit shown and no verdict.
           EXPECT_EQ(OnlyMessage(),
                     "The number's check digit is " + number.substr(number.size() - 1) +
                         "; the Luhn check digit of the digits before it is " + digit + ".");
-          EXPECT_EQ(Text("cardcheck"), "");
+          EXPECT_EQ(Text("cardverdict"), "");
         }
       }
       ++cases;
@@ -162,9 +167,8 @@ const RefusalCase kRefusals[] = {
      "The number has at least 1 digit; none were given."},
     {"Luhn check of a letter", "ButtonCardLuhnCheck", "", "", "", "", "", "", "", "", "", "",
      "4111-1111", "Character 5 of the number is '-'; it takes decimal digits only."},
-    {"Luhn check wrong digit", "ButtonCardLuhnCheck", "", "", "", "", "", "", "", "", "", "",
-     "4111111111111112",
-     "The number's check digit is 2; the Luhn check digit of the digits before it is 1."},
+    {"CVC3 without a key", "ButtonCardCvc3", "", "", "", "", "5123456789012345", "", "", "", "", "",
+     "", "Type the ICC key, or the IMK, PAN and PAN sequence number it is derived from."},
 };
 
 class CardRefusal : public CardPageTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -195,6 +199,172 @@ TEST_P(CardRefusal, MessageAndNoResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CardRefusal, ::testing::ValuesIn(kRefusals), CaseName<RefusalCase>);
+
+// The PVV shows the transformed security parameter it enciphers: the 11 PAN digits before the
+// check digit, the PVKI and the PIN's first 4 digits.
+TEST_F(CardPageTest, PvvShowsTheTsp) {
+  Type("cardpvk", kPvk);
+  Type("cardpvki", "1");
+  Type("cardpin", "4524");
+  Type("cardpan", "1122334455667788");
+  Press("ButtonCardPvv");
+  EXPECT_EQ(Text("cardpvv"), "8523");
+  EXPECT_EQ(Text("cardtsp"), "3344556677814524");
+}
+
+struct VerifyCase {
+  const char* name;
+  const char* button;
+  const char* card_field;  // where the card's value is typed
+  const char* typed;
+  const char* computed_field;
+  const char* computed;
+  const char* message;  // for a mismatch
+};
+
+const VerifyCase kVerifyCases[] = {
+    {"PVV matches", "ButtonCardVerifyPvv", "cardcardpvv", "8523", "cardpvv", "8523", ""},
+    {"PVV differs", "ButtonCardVerifyPvv", "cardcardpvv", "8532", "cardpvv", "8523",
+     "The PVV does not match: computed 8523, typed 8532."},
+    {"offset matches", "ButtonCardVerifyOffset", "cardcardoffset", "7710", "cardoffset", "7710",
+     ""},
+    {"offset differs", "ButtonCardVerifyOffset", "cardcardoffset", "7711", "cardoffset", "7710",
+     "The offset does not match: computed 7710, typed 7711."},
+    {"CVV matches", "ButtonCardVerifyCvv", "cardcardcvv", "361", "cardcvv", "361", ""},
+    {"CVV differs", "ButtonCardVerifyCvv", "cardcardcvv", "316", "cardcvv", "361",
+     "The CVV does not match: computed 361, typed 316."},
+};
+
+class CardVerify : public CardPageTest, public ::testing::WithParamInterface<VerifyCase> {};
+
+// A match is the verdict alone; a mismatch is the page's message, the computed value still shown
+// beside the one typed.
+TEST_P(CardVerify, VerdictBesideTheComputedValue) {
+  const VerifyCase& c = GetParam();
+  Type("cardpvk", kPvk);
+  Type("cardpvki", "1");
+  Type("cardpin", "1234");
+  Type("cardtable", kTable);
+  Type("cardvalidation", kData);
+  Type("cardcvk", kCvk);
+  Type("cardpan", "2222222222222222");
+  Type("cardexpiry", "3333");
+  Type("cardservice", "111");
+  if (std::string(c.button) == "ButtonCardVerifyPvv") {
+    Type("cardpin", "4524");
+    Type("cardpan", "1122334455667788");
+  }
+  Type(c.card_field, c.typed);
+  Click(c.button);
+  ExpectMessage(c.message);
+  EXPECT_EQ(Text(c.computed_field), c.computed);
+  EXPECT_EQ(Text(c.card_field), c.typed);
+  EXPECT_EQ(Text("cardverdict"), *c.message == 0 ? "match" : "no match");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardVerify, ::testing::ValuesIn(kVerifyCases),
+                         CaseName<VerifyCase>);
+
+// A card's value that cannot be compared is refused, nothing written.
+TEST_F(CardPageTest, VerifyRefusesAValueThatCannotBeCompared) {
+  Type("cardpvk", kPvk);
+  Type("cardpvki", "1");
+  Type("cardpin", "4524");
+  Type("cardpan", "1122334455667788");
+  const std::pair<const char*, const char*> kCases[] = {
+      {"", "The PVV to check is empty; type the card's PVV."},
+      {"85x3", "Character 3 of the PVV to check is 'x'; it takes decimal digits only."},
+      {"85230", "The PVV to check has 5 digits; the PVV computed has 4."},
+  };
+  for (const auto& [typed, message] : kCases) {
+    Type("cardcardpvv", typed);
+    Click("ButtonCardVerifyPvv");
+    EXPECT_EQ(OnlyMessage(), message);
+    EXPECT_EQ(Text("cardpvv"), "");
+    EXPECT_EQ(Text("cardverdict"), "");
+  }
+}
+
+// The shared CVC3 cases, from the IMK, and again from the ICC key they derive typed in its place.
+TEST_F(CardPageTest, SharedCvc3Vectors) {
+  const nlohmann::json file = testing::LoadVectorFile("payments/translation_cvc3.json");
+  int cases = 0;
+  for (const auto& group : file["groups"]) {
+    for (const auto& c : group["cases"]) {
+      if (c["button"] != "card cvc3") continue;
+      SCOPED_TRACE(c["name"].get<std::string>());
+      const nlohmann::json& in = c["inputs"];
+      const nlohmann::json& expected = c["expected"];
+      Type("cardicckey", "");
+      Type("cardimk", in["imk"]);
+      Type("cardpan", in["pan"]);
+      Type("cardpsn", in["psn"]);
+      form_.Controls()
+          .Get<vcl::TComboBox>("cardtrack")
+          .SetText(in["track"] == 1 ? "Track 1" : "Track 2");
+      Type("cardtrackdata", in["track_data"]);
+      Type("cardatc", in["atc"]);
+      Type("cardun", in["un"]);
+      for (bool typed_key : {false, true}) {
+        if (typed_key) {
+          Type("cardimk", "");
+          Type("cardicckey", expected["icc_key"]);
+        }
+        Press("ButtonCardCvc3");
+        EXPECT_EQ(Text("cardicckey"), expected["icc_key"]);
+        EXPECT_EQ(Text("cardivcvc3"), expected["ivcvc3"]);
+        EXPECT_EQ(Text("cardcvc3binary"), expected["cvc3_binary"]);
+        EXPECT_EQ(Text("cardcvc3"), expected["cvc3"]);
+      }
+      ++cases;
+    }
+  }
+  EXPECT_EQ(cases, 2);
+}
+
+// The ICC key a CVC3 press derived goes with an edit of the IMK, and the next press derives the
+// new one; the CVC3 inputs' refusals name the field.
+TEST_F(CardPageTest, Cvc3DerivesItsKeyAgainAfterAnEdit) {
+  Type("cardimk", "01234567899876543210012345678998");
+  Type("cardpan", "5123456789012345");
+  Type("cardpsn", "00");
+  Type("cardtrackdata", "5123456789012345=35121010000000000000");
+  Type("cardatc", "005E");
+  Type("cardun", "00000899");
+  Press("ButtonCardCvc3");
+  EXPECT_EQ(Text("cardcvc3"), "29488");
+  Type("cardpsn", "01");
+  EXPECT_EQ(Text("cardicckey"), "");
+  Press("ButtonCardCvc3");
+  EXPECT_NE(Text("cardicckey"), "");
+  EXPECT_NE(Text("cardicckey"), "6D6425FB9401C21AA1F80451AB85DA3B");
+  Type("cardatc", "5E");
+  Click("ButtonCardCvc3");
+  EXPECT_EQ(OnlyMessage(), "The ATC must be 2 bytes (4 hex digits); 1 was given.");
+  EXPECT_EQ(Text("cardcvc3"), "");
+}
+
+// A PAN whose check digit is wrong gives the value and a note; a right one, no note.
+TEST_F(CardPageTest, NotesAPanThatFailsTheLuhnCheck) {
+  Type("cardcvk", kCvk);
+  Type("cardexpiry", "3333");
+  Type("cardservice", "111");
+  Type("cardpan", "2222222222222222");
+  Press("ButtonCardCvv");
+  EXPECT_EQ(Text("cardcvv"), "361");
+  EXPECT_EQ(Text("cardnote"),
+            "The PAN's check digit is 2; the Luhn check digit of the digits before it is 4.");
+  Type("cardpan", "2222222222222224");
+  Press("ButtonCardCvv");
+  EXPECT_EQ(Text("cardnote"), "");
+  Type("cardpvk", kPvk);
+  Type("cardpvki", "1");
+  Type("cardpin", "4524");
+  Type("cardpan", "1122334455667788");
+  Press("ButtonCardPvv");
+  EXPECT_EQ(Text("cardnote"),
+            "The PAN's check digit is 8; the Luhn check digit of the digits before it is 6.");
+}
 
 }  // namespace
 }  // namespace tobri

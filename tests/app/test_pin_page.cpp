@@ -1,6 +1,6 @@
-// The PIN block page: the published PIN blocks of formats 0 to 4 encoded, decoded, encrypted and
-// decrypted through the page, random fill that decrypts back to the PIN, and the refusals that
-// leave no result showing.
+// The PIN block page: the published PIN blocks of formats 0 to 4 encoded, decoded, encrypted,
+// decrypted and translated through the page, random fill that decrypts back to the PIN, the notes
+// on a PAN whose check digit is wrong, and the refusals that leave no result showing.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@ namespace tobri {
 namespace {
 
 constexpr const char* kWritten[] = {"pinfield", "pinpanfield", "pinblock", "pinencrypted"};
+constexpr const char* kTranslateWrites[] = {"pinblock", "pintoblock", "pintranslated", "pinnote"};
 constexpr const char* kFormats[] = {"ISO 0", "ISO 1", "ISO 2", "ISO 3", "ISO 4"};
 
 class PinPageTest : public PageTest {
@@ -246,9 +247,262 @@ TEST_F(PinPageTest, DecodeClearsTheStepsOfAnEncode) {
   Click("ButtonPinDecode");
   ExpectMessage("");
   EXPECT_EQ(Text("pinpin"), "1234");
-  EXPECT_EQ(Text("pinfield"), "");
-  EXPECT_EQ(Text("pinpanfield"), "");
   EXPECT_EQ(Text("pinblock"), "041274EDCBA9876F");
+}
+
+// Decode and decrypt show the PIN field and PAN field they found, as encode and encrypt do.
+TEST_F(PinPageTest, DecodeAndDecryptShowTheirFields) {
+  const struct {
+    const char* name;
+    const char* button;
+    const char* key;
+    const char* block;
+    const char* pan;
+    const char* pin_field;
+    const char* pan_field;
+  } kCases[] = {
+      {"format 0", "ButtonPinDecode", "", "041274EDCBA9876F", kPan, "041234FFFFFFFFFF",
+       "0000401234567890"},
+      {"format 3", "ButtonPinDecode", "", "341261AAAAEDCBA9", "5555555551234567",
+       "341234FFFFFFFFFF", "0000555555123456"},
+      {"format 0 enciphered", "ButtonPinDecrypt", "E8DD93B8AF13999C7644C0FE11F5D2A7",
+       "ABC5E23474210DAC", "4451234567890129", "06123456FFFFFFFF", "0000123456789012"},
+      {"format 4", "ButtonPinDecrypt", "AF8CB133A78F8DC2D1359F18527593FB",
+       "A912150391AB65A67E52883D81CE2D15", "4111111111111111", "441234AAAAAAAAAA2F69ADDE2E9E7ACE",
+       "44111111111111111000000000000000"},
+      {"format 1 has no PAN field", "ButtonPinDecode", "", "161234566ABCFDE1", "",
+       "161234566ABCFDE1", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Type("pinkey", c.key);
+    Type("pinpan", c.pan);
+    Type(std::string(c.button) == "ButtonPinDecode" ? "pinblock" : "pinencrypted", c.block);
+    Click(c.button);
+    ExpectMessage("");
+    EXPECT_EQ(Text("pinfield"), c.pin_field);
+    EXPECT_EQ(Text("pinpanfield"), c.pan_field);
+  }
+}
+
+class PinTranslateTest : public PinPageTest {
+ protected:
+  void ToFormat(int format) {
+    form_.Controls().Get<vcl::TComboBox>("pintoformat").SetText(kFormats[format]);
+  }
+  // Types a translation's inputs, absent ones empty, and presses Translate.
+  void Translate(const nlohmann::json& in) {
+    Type("pinkey", in.value("key", ""));
+    Type("pinencrypted", in.value("encrypted_pin_block", ""));
+    Type("pinpan", in.value("pan", ""));
+    Type("pintokey", in.value("to_key", ""));
+    ToFormat(in.value("to_format", 0));
+    Type("pintopan", in.value("to_pan", ""));
+    Type("pinfill", in.value("fill", ""));
+    Click("ButtonPinTranslate");
+  }
+};
+
+// The shared translations: the published blocks each way, TDES to AES and back; and the refusals,
+// each leaving nothing of the translation showing.
+TEST_F(PinTranslateTest, SharedVectors) {
+  const nlohmann::json file = testing::LoadVectorFile("payments/translation_cvc3.json");
+  int cases = 0;
+  for (const auto& group : file["groups"]) {
+    for (const auto& c : group["cases"]) {
+      if (c["button"] != "pin translate") continue;
+      SCOPED_TRACE(c["name"].get<std::string>());
+      for (const char* field : kTranslateWrites) Type(field, "earlier");
+      Translate(c["inputs"]);
+      const nlohmann::json& expected = c["expected"];
+      if (expected.value("refused", false)) {
+        EXPECT_NE(OnlyMessage(), "");
+        for (const char* field : kTranslateWrites) EXPECT_EQ(Text(field), "") << field;
+      } else {
+        TakeMessages();
+        EXPECT_EQ(Text("pintranslated"), expected["translated_pin_block"]);
+        EXPECT_EQ(Text("pinblock"), expected["pin_block"]);
+        EXPECT_EQ(Text("pintoblock"), expected["to_pin_block"]);
+        EXPECT_EQ(ShownFormat(), kFormats[expected["format"].get<int>()]);
+      }
+      ++cases;
+    }
+  }
+  EXPECT_EQ(cases, 10);
+}
+
+constexpr char kTdesKey[] = "0123456789ABCDEFFEDCBA9876543210",
+               kTdesKey3[] = "89ABCDEF0123456776543210FEDCBA980011223344556677",
+               kAesKey[] = "000102030405060708090A0B0C0D0E0F",
+               kAesKey256[] = "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F";
+
+const char* KeyOf(int format, bool other) {
+  if (format == 4) return other ? kAesKey256 : kAesKey;
+  return other ? kTdesKey3 : kTdesKey;
+}
+
+// Every pair of formats 0, 1, 3, 4, each way, under keys of both kinds and lengths: a PIN
+// enciphered in one format is translated and deciphers to the same PIN under the new key; a block
+// bound to its PAN is never translated to format 1. The fill is drawn each time.
+TEST_F(PinTranslateTest, EveryPairOfFormats) {
+  const int formats[] = {0, 1, 3, 4};
+  const std::string pin = "2804280", pan = "4111111111111111";
+  for (int from : formats) {
+    for (int to : formats) {
+      SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+      Format(from);
+      Type("pinpin", pin);
+      Type("pinpan", pan);
+      Type("pinfill", "");
+      Type("pinkey", KeyOf(from, false));
+      Click("ButtonPinEncrypt");
+      ExpectMessage("");
+      const std::string incoming = Text("pinencrypted");
+      // Typing the new key empties what the encryption wrote: its block is typed again.
+      Type("pintokey", KeyOf(to, true));
+      Type("pinencrypted", incoming);
+      ToFormat(to);
+      Click("ButtonPinTranslate");
+      const bool pan_bound = from != 1;
+      if (pan_bound && to == 1) {
+        EXPECT_EQ(OnlyMessage(), "A format " + std::to_string(from) +
+                                     " block is bound to its PAN and is never translated to "
+                                     "format 1, which carries none.");
+        EXPECT_EQ(Text("pintranslated"), "");
+        continue;
+      }
+      ExpectMessage("");
+      EXPECT_EQ(ShownFormat(), kFormats[from]);
+      const std::string translated = Text("pintranslated");
+      EXPECT_EQ(translated.size(), to == 4 ? 32u : 16u);
+      // Back under the new key.
+      Type("pinpin", "");
+      Type("pinkey", KeyOf(to, true));
+      Type("pinencrypted", translated);
+      Click("ButtonPinDecrypt");
+      ExpectMessage("");
+      EXPECT_EQ(Text("pinpin"), pin);
+      EXPECT_EQ(ShownFormat(), kFormats[to]);
+    }
+  }
+}
+
+struct TranslateRefusal {
+  const char* name;
+  const char* key;
+  const char* encrypted;
+  const char* pan;
+  const char* to_key;
+  int to_format;
+  const char* to_pan;
+  const char* fill;
+  const char* message;
+};
+
+// ANSI X9.24-1's block (format 0, PIN 1234) and the X9.24-3 format 4 block, and IBM's format 1
+// block (PIN 123456).
+constexpr char kX9Key[] = "042666B49184CF5C68DE9628D0397B36", kX9Block[] = "1B9C1845EB993A7A",
+               kX9Pan[] = "4012345678909", kAesX9Key[] = "AF8CB133A78F8DC2D1359F18527593FB",
+               kAesBlock[] = "A912150391AB65A67E52883D81CE2D15",
+               kIbmKey[] = "E8DD93B8AF13999C7644C0FE11F5D2A7", kIbmBlock[] = "AD86EB1B436D6A50";
+
+const TranslateRefusal kTranslateRefusals[] = {
+    {"format 0 to format 1", kX9Key, kX9Block, kX9Pan, kX9Key, 1, "", "0123456789",
+     "A format 0 block is bound to its PAN and is never translated to format 1, which carries "
+     "none."},
+    {"wrong PAN", kX9Key, kX9Block, "4012345678919", kX9Key, 3, "", "",
+     "Fill digit 10 of the PIN block (nibble 16) is E (14); format 0 fills with F."},
+    {"format 2 block", kX9Key, "", kX9Pan, kX9Key, 0, "", "", ""},
+    {"32-byte key for format 3", kX9Key, kX9Block, kX9Pan, kAesKey256, 3, "", "AAAAAAAAAA",
+     "The new key for format 3 is a triple DES key of 16 or 24 bytes; 32 were given."},
+    {"8-byte key for format 4", kAesX9Key, kAesBlock, "4111111111111111", "0011223344556677", 4, "",
+     "2F69ADDE2E9E7ACE",
+     "The new key for format 4 is an AES key of 16, 24 or 32 bytes; 8 were given."},
+    {"no PAN for format 0", kIbmKey, kIbmBlock, "", kIbmKey, 0, "", "",
+     "The new format 0 block is bound to a PAN, and neither the new PAN nor the incoming block's "
+     "was given."},
+    {"fill for format 0", kIbmKey, kIbmBlock, "", kIbmKey, 0, "4451234567890129", "AB",
+     "Format 0 fills with F and takes no fill digits; 2 were given."},
+    {"short fill for format 3", kIbmKey, kIbmBlock, "", kIbmKey, 3, "4451234567890129", "ABC",
+     "With this PIN, format 3 needs 8 fill digits; 3 were given."},
+    {"new key not hex", kIbmKey, kIbmBlock, "", "0123456789ABCDEG", 0, "4451234567890129", "",
+     "New key: 'G' at position 16 is not a hex digit."},
+};
+
+class PinTranslateRefusal : public PinTranslateTest,
+                            public ::testing::WithParamInterface<TranslateRefusal> {};
+
+TEST_P(PinTranslateRefusal, MessageAndNoResult) {
+  const TranslateRefusal& c = GetParam();
+  for (const char* field : kTranslateWrites) Type(field, "earlier");
+  std::string encrypted = c.encrypted;
+  if (encrypted.empty()) {
+    // A format 2 block enciphered under the key, made by the page itself.
+    Format(2);
+    Type("pinpin", "1234");
+    Type("pinkey", c.key);
+    Click("ButtonPinEncrypt");
+    ExpectMessage("");
+    encrypted = Text("pinencrypted");
+  }
+  Translate({{"key", c.key},
+             {"encrypted_pin_block", encrypted},
+             {"pan", c.pan},
+             {"to_key", c.to_key},
+             {"to_format", c.to_format},
+             {"to_pan", c.to_pan},
+             {"fill", c.fill}});
+  const std::string message = OnlyMessage();
+  if (*c.message != 0)
+    EXPECT_EQ(message, c.message);
+  else
+    EXPECT_EQ(message,
+              "The incoming block is format 2, which ISO 9564-3 keeps between terminal and card; "
+              "it is not translated.");
+  for (const char* field : kTranslateWrites) EXPECT_EQ(Text(field), "") << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PinTranslateRefusal, ::testing::ValuesIn(kTranslateRefusals),
+                         CaseName<TranslateRefusal>);
+
+// A PAN whose check digit is wrong still gives the block, with a note; a press that reads no PAN
+// notes nothing.
+TEST_F(PinTranslateTest, NotesAPanThatFailsTheLuhnCheck) {
+  const std::string bad = "4012345678901";  // its check digit is 9
+  const std::string note =
+      "The PAN's check digit is 1; the Luhn check digit of the digits before it is 9.";
+  Format(0);
+  Type("pinpin", "1234");
+  Type("pinpan", bad);
+  Click("ButtonPinEncode");
+  ExpectMessage("");
+  EXPECT_FALSE(Text("pinblock").empty());
+  EXPECT_EQ(Text("pinnote"), note);
+  Type("pinpin", "");
+  Click("ButtonPinDecode");
+  ExpectMessage("");
+  EXPECT_EQ(Text("pinpin"), "1234");
+  EXPECT_EQ(Text("pinnote"), note);
+  Format(1);
+  Type("pinfill", "0123456789");
+  Type("pinpin", "1234");
+  Click("ButtonPinEncode");
+  ExpectMessage("");
+  EXPECT_EQ(Text("pinnote"), "");
+  // A translation notes each PAN it reads: the incoming block's and the new one typed apart.
+  Translate({{"key", kX9Key},
+             {"encrypted_pin_block", kX9Block},
+             {"pan", kX9Pan},
+             {"to_key", kX9Key},
+             {"to_format", 0},
+             {"to_pan", bad}});
+  ExpectMessage("");
+  EXPECT_EQ(Text("pinnote"),
+            "The new PAN's check digit is 1; the Luhn check digit of the digits before it is 9.");
+  // An edit of an input empties the note with the results.
+  Type("pintopan", kX9Pan);
+  EXPECT_EQ(Text("pinnote"), "");
+  EXPECT_EQ(Text("pintranslated"), "");
 }
 
 }  // namespace

@@ -122,8 +122,10 @@ TEST(CopyAsCommand, PastedLineGivesThePagesFieldsAndMessageOnEveryPage) {
       TForm1 form1(form.Controls(), dialogs);
       CommandLineRecorder recorder(form.Controls(), BuiltinLayout(), &form1);
       for (size_t i = 0; i < page.fields.size(); ++i) {
-        // What the window's UTF-8 fields hold for the same characters.
-        const std::string& text = kTexts[(run + i) % kTexts.size()];
+        // What the window's UTF-8 fields hold for the same characters. Standard input ("-") is
+        // read once: a page with more fields than texts gives it to one field only.
+        const std::string& cycled = kTexts[(run + i) % kTexts.size()];
+        const std::string text = i >= kTexts.size() && cycled == "-" ? "" : cycled;
         form.Type(page.fields[i].control,
                   IsUtf8(page.fields[i].control) ? Latin1ToUtf8(text) : text);
       }
@@ -233,6 +235,26 @@ TEST(CopyAsCommand, GivesWhatThePressDrewSoTheCommandRepeatsIt) {
        {{"pinformat", "ISO 1"}, {"pinpin", "1234"}, {"pinkey", "0123456789ABCDEFFEDCBA9876543210"}},
        "ButtonPinEncrypt",
        "pinencrypted",
+       "fill"},
+      {"PIN translation to format 3",
+       "TabPin",
+       {{"pinkey", "042666B49184CF5C68DE9628D0397B36"},
+        {"pinencrypted", "1B9C1845EB993A7A"},
+        {"pinpan", "4012345678909"},
+        {"pintokey", "0123456789ABCDEFFEDCBA9876543210"},
+        {"pintoformat", "ISO 3"}},
+       "ButtonPinTranslate",
+       "pintranslated",
+       "fill"},
+      {"PIN translation to format 4",
+       "TabPin",
+       {{"pinkey", "042666B49184CF5C68DE9628D0397B36"},
+        {"pinencrypted", "1B9C1845EB993A7A"},
+        {"pinpan", "4012345678909"},
+        {"pintokey", "AF8CB133A78F8DC2D1359F18527593FB"},
+        {"pintoformat", "ISO 4"}},
+       "ButtonPinTranslate",
+       "pintranslated",
        "fill"},
       {"key block",
        "TabKeyBlock",

@@ -1,5 +1,6 @@
 // tobri-cli for the PIN block and Card pages: each button's answer and exit code, the JSON names
-// of every field they show and the format a decoded block sets, and one batch run.
+// of every field they show and the format a decoded block sets, the shared translation and CVC3
+// vectors, and one batch run.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 
 #include "tests/cli/cli_case.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/vectors.h"
 
 namespace tobri {
 namespace {
@@ -66,6 +68,44 @@ const CliCase kCases[] = {
     {"pvv refused", "card pvv --pvk 0123456789ABCDEF --pvki 1 --pin 4524 --pan 1122334455667788", 1,
      "", "The PVK has 16 or 24 bytes; 8 were given.\n"},
     {"kind unknown", "card cvv --kind cvv3", 2, "", nullptr},
+    {"translate to format 4",
+     "pin translate --key 042666B49184CF5C68DE9628D0397B36 --encrypted-pin-block 1B9C1845EB993A7A "
+     "--pan 4012345678909 --to-key AF8CB133A78F8DC2D1359F18527593FB --to-format 4 --to-pan "
+     "4111111111111111 --fill 2F69ADDE2E9E7ACE",
+     0, "A912150391AB65A67E52883D81CE2D15\n", ""},
+    {"translate to format 1 refused",
+     "pin translate --key E8DD93B8AF13999C7644C0FE11F5D2A7 --encrypted-pin-block ABC5E23474210DAC "
+     "--pan 4451234567890129 --to-key E8DD93B8AF13999C7644C0FE11F5D2A7 --to-format 1 --fill "
+     "6ABCFDE1",
+     1, "",
+     "A format 0 block is bound to its PAN and is never translated to format 1, which carries "
+     "none.\n"},
+    {"translate to format 2", "pin translate --to-format 2", 2, "", nullptr},
+    {"cvc3",
+     "card cvc3 --imk 01234567899876543210012345678998 --pan 5123456789012345 --psn 00 --track 2 "
+     "--track-data 5123456789012345D35121010000000000000F --atc 005E --un 00000899",
+     0, "29488\n", ""},
+    {"cvc3 track 3", "card cvc3 --track 3", 2, "", nullptr},
+    {"verify-pvv",
+     "card verify-pvv --pvk 0123456789ABCDEFFEDCBA9876543210 --pvki 1 --pin 4524 --pan "
+     "1122334455667788 --card-pvv 8523",
+     0, "match\n", ""},
+    {"verify-pvv no match",
+     "card verify-pvv --pvk 0123456789ABCDEFFEDCBA9876543210 --pvki 1 --pin 4524 --pan "
+     "1122334455667788 --card-pvv 8524",
+     1, "", "The PVV does not match: computed 8523, typed 8524.\n"},
+    {"verify-offset",
+     "card verify-offset --pvk 0123456789ABCDEFFEDCBA9876543210 --table 1234567890123456 "
+     "--validation-data 1122334455667788 --pin 1234 --card-offset 7710",
+     0, "match\n", ""},
+    {"verify-offset no match",
+     "card verify-offset --pvk 0123456789ABCDEFFEDCBA9876543210 --table 1234567890123456 "
+     "--validation-data 1122334455667788 --pin 1234 --card-offset 0000",
+     1, "", "The offset does not match: computed 7710, typed 0000.\n"},
+    {"verify-cvv",
+     "card verify-cvv --kind cvv2 --cvk 99999999999999998888888888888888 --pan 2222222222222222 "
+     "--expiry 3333 --card-cvv 000",
+     1, "", "The CVV2 does not match: computed 502, typed 000.\n"},
 };
 
 class CliPinCard : public ::testing::TestWithParam<CliCase> {};
@@ -128,8 +168,102 @@ TEST(CliCard, JsonNamesEveryField) {
                            "service-code", "number", "pvv", "cvv", "check-digit"})
     EXPECT_TRUE(j["fields"].contains(name)) << name;
   EXPECT_EQ(j["choices"]["kind"], "cvv");
+  // A wrong check digit: the page's message, the right digit shown and no verdict.
   j = Json("card luhn-check --number 4123456789012345", 1);
-  EXPECT_EQ(j["fields"]["check-digit"], "");
+  EXPECT_EQ(j["fields"]["check-digit"], "9");
+  EXPECT_EQ(j["fields"]["verdict"], "");
+  j = Json("card luhn-check --number 4012345678909", 0);
+  EXPECT_EQ(j["fields"]["verdict"], "valid");
+}
+
+// The computed values stay beside the card's on a mismatch; the PVV shows its TSP.
+TEST(CliCard, VerifyWritesTheComputedValues) {
+  nlohmann::json j = Json(
+      "card verify-pvv --pvk 0123456789ABCDEFFEDCBA9876543210 --pvki 1 --pin 4524 --pan "
+      "1122334455667788 --card-pvv 1111",
+      1);
+  EXPECT_EQ(j["fields"]["verdict"], "no match");
+  EXPECT_EQ(j["fields"]["pvv"], "8523");
+  EXPECT_EQ(j["fields"]["tsp"], "3344556677814524");
+  EXPECT_EQ(j["fields"]["card-pvv"], "1111");
+  j = Json(
+      "card verify-offset --pvk 0123456789ABCDEFFEDCBA9876543210 --table 1234567890123456 "
+      "--validation-data 1122334455667788 --pin 1234 --card-offset 7710",
+      0);
+  EXPECT_EQ(j["fields"]["verdict"], "match");
+  EXPECT_EQ(j["fields"]["offset"], "7710");
+  EXPECT_EQ(j["fields"]["natural-pin"], "4524");
+  j = Json(
+      "card verify-cvv --kind cvv --cvk 99999999999999998888888888888888 --pan 2222222222222222 "
+      "--expiry 3333 --service-code 111 --card-cvv 361",
+      0);
+  EXPECT_EQ(j["fields"]["verdict"], "match");
+  EXPECT_EQ(j["fields"]["cvv"], "361");
+}
+
+// A PAN whose check digit is wrong: the result, exit 0, and the note in its field.
+TEST(CliPinCard, APanThatFailsTheLuhnCheckIsNoted) {
+  nlohmann::json j = Json("pin encode --format 0 --pin 1234 --pan 4012345678901", 0);
+  EXPECT_EQ(j["fields"]["pin-block"], "041274EDCBA9876F");
+  EXPECT_EQ(j["fields"]["note"],
+            "The PAN's check digit is 1; the Luhn check digit of the digits before it is 9.");
+  EXPECT_EQ(j["message"], nullptr);
+  j = Json("pin encode --format 0 --pin 1234 --pan 4012345678909", 0);
+  EXPECT_EQ(j["fields"]["note"], "");
+  j = Json(
+      "card cvv --kind cvv --cvk 99999999999999998888888888888888 --pan 2222222222222222 "
+      "--expiry 3333 --service-code 111",
+      0);
+  EXPECT_EQ(j["fields"]["cvv"], "361");
+  EXPECT_EQ(j["fields"]["note"],
+            "The PAN's check digit is 2; the Luhn check digit of the digits before it is 4.");
+}
+
+// The option of a vector's input, and its value as the command line takes it.
+std::string Arguments(const std::string& page_button, const nlohmann::json& inputs) {
+  std::string line = page_button;
+  for (const auto& [name, value] : inputs.items()) {
+    std::string option = name;
+    for (char& ch : option)
+      if (ch == '_') ch = '-';
+    line += " --" + option + " " +
+            (value.is_string() ? value.get<std::string>() : std::to_string(value.get<int>()));
+  }
+  return line;
+}
+
+// The shared translation and CVC3 vectors through tobri-cli: every field by its JSON name, and
+// the refusals with nothing of translate's writes left.
+TEST(CliPinCard, SharedTranslationAndCvc3Vectors) {
+  const nlohmann::json file = testing::LoadVectorFile("payments/translation_cvc3.json");
+  int cases = 0;
+  for (const auto& group : file["groups"]) {
+    for (const auto& c : group["cases"]) {
+      const std::string button = c["button"];
+      if (button != "pin translate" && button != "card cvc3") continue;
+      const std::string line = Arguments(button, c["inputs"]);
+      SCOPED_TRACE(line);
+      const nlohmann::json& expected = c["expected"];
+      const bool refused = expected.value("refused", false);
+      const nlohmann::json j = Json(line, refused ? 1 : 0);
+      if (refused) {
+        for (const char* name : {"translated-pin-block", "pin-block", "to-pin-block"})
+          EXPECT_EQ(j["fields"][name], "") << name;
+      }
+      for (const auto& [name, value] : expected.items()) {
+        std::string field = name;
+        for (char& ch : field)
+          if (ch == '_') ch = '-';
+        if (field == "format") {
+          EXPECT_EQ(j["choices"]["format"], std::to_string(value.get<int>()));
+        } else if (field != "refused") {
+          EXPECT_EQ(j["fields"][field], value) << field;
+        }
+      }
+      ++cases;
+    }
+  }
+  EXPECT_EQ(cases, 12);
 }
 
 TEST(CliPinCard, BatchAnswersEachLine) {
@@ -155,7 +289,7 @@ TEST(CliPinCard, BatchAnswersEachLine) {
   const nlohmann::json refused = nlohmann::json::parse(line);
   EXPECT_EQ(refused["message"]["text"],
             "The number's check digit is 5; the Luhn check digit of the digits before it is 9.");
-  EXPECT_EQ(refused["fields"]["check-digit"], "");
+  EXPECT_EQ(refused["fields"]["check-digit"], "9");
   EXPECT_FALSE(std::getline(lines, line));
 }
 

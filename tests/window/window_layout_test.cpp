@@ -63,8 +63,12 @@ const PageCase kWidestPresses[] = {
     {"TabHash", {
         {{{"hashdata", "616263"}}, {{"hashalgorithm", "SHA3-512"}}, "ButtonHash"}}},
     {"TabPin", {
+        {{{"pintokey", kAes256}, {"pintopan", kPan19}, {"pinkey", "AF8CB133A78F8DC2D1359F18527593FB"},
+          {"pinpan", "4111111111111111"}, {"pinencrypted", "A912150391AB65A67E52883D81CE2D15"}},
+         {{"pintoformat", "ISO 4"}}, "ButtonPinTranslate"},
         {{{"pinpin", "123456789012"}, {"pinpan", kPan19}, {"pinkey", kAes256}},
-         {{"pinformat", "ISO 4"}}, "ButtonPinEncrypt"}}},
+         {{"pinformat", "ISO 4"}}, "ButtonPinEncrypt"},
+        {{}, {}, "ButtonPinDecrypt"}}},
     {"TabCard", {
         {{{"cardpvk", "0123456789ABCDEFFEDCBA9876543210"}, {"cardpvki", "1"},
           {"cardpin", "1234"}, {"cardpan", kPan19}}, {}, "ButtonCardPvv"},
@@ -72,7 +76,12 @@ const PageCase kWidestPresses[] = {
           {"cardpin", "123456789012"}}, {}, "ButtonCardOffset"},
         {{{"cardcvk", "0123456789ABCDEFFEDCBA9876543210"}, {"cardexpiry", "8701"},
           {"cardservice", "101"}}, {}, "ButtonCardCvv"},
-        {{{"cardnumber", "400000123456789901"}}, {}, "ButtonCardLuhnDigit"}}},
+        {{{"cardnumber", "400000123456789901"}}, {}, "ButtonCardLuhnDigit"},
+        {{{"cardnumber", "4000001234567899018"}}, {}, "ButtonCardLuhnCheck"},
+        {{{"cardimk", "01234567899876543210012345678998"}, {"cardpan", "5123456789012345"},
+          {"cardpsn", "00"}, {"cardatc", "005E"}, {"cardun", "00000899"},
+          {"cardtrackdata", "B5123456789012345^KENOBI/OBIWAN^3512101000000000000000000000000"}},
+         {{"cardtrack", "Track 1"}}, "ButtonCardCvc3"}}},
     {"TabDukpt", {
         {{{"dukptbdk", kAes256}, {"dukptksn", "123456789012345600000001"}}, {}, "ButtonDukptDerive"},
         {{{"dukptdata", "4E6F77206973207468652074696D6520666F7220616C6C206F6620796F752121"}},
