@@ -12,7 +12,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr size_t kTailBytes = Sha1DigestBytes + 1;  // hash result and trailer
 constexpr uint8_t kPad = 0xBB;
 
 OdaSigning Refused(OdaSignProblem problem, std::string message) {
