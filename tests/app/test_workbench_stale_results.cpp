@@ -126,14 +126,6 @@ bool ShowsTheInputs(const std::string& control) {
   return control == "modevariant" || control == "modecounts";
 }
 
-// The characters a field takes: its maxlength, or any number.
-size_t TakesAtMost(const PageField& field) {
-  for (const vcl::ControlSpec& spec : BuiltinLayout())
-    if (spec.name == field.control && spec.IntOption("maxlength") > 0)
-      return static_cast<size_t>(spec.IntOption("maxlength"));
-  return std::string::npos;
-}
-
 // The pages of the Workbench and Payments tabs, and those alone, empty their results on an edit:
 // every field such a page writes, and no input, is emptied by an edit (or shows the new inputs);
 // so by a change of a choice, but the "Result as" kind that redraws.
@@ -156,9 +148,7 @@ TEST_F(PageTest, EditsEmptyEveryWrittenFieldOfTheWorkbenchAndPaymentsPages) {
       for (const std::string& control : written)
         EXPECT_TRUE(Text(control).empty() || ShowsTheInputs(control)) << control;
       for (const PageField& other : page.fields)
-        EXPECT_EQ(Text(other.control), other.control == field.control
-                                           ? std::string("typed").substr(0, TakesAtMost(field))
-                                           : "other input");
+        EXPECT_EQ(Text(other.control), other.control == field.control ? "typed" : "other input");
     }
     for (const PageChoice& choice : page.choices) {
       if (choice.list.empty() || choice.redraws) continue;
