@@ -95,6 +95,12 @@ const PageCase kWidestPresses[] = {
         {{{"tlvdata", "7728 8202 1980 9404 08010100 9F3602001C 9F2608 8CAD6F2489C640B1 9F270180"
                       " 9F1007 06011203A0B800"}},
          {}, "ButtonTlvDecode"}}},
+    {"TabIso8583", {
+        {{{"iso8583message", "02008000080000000000000000000400000005106111111"}},
+         {{"iso8583format", "text"}}, "ButtonIso8583Decode"},
+        {{{"iso8583message", "0210000000000200000005"},
+          {"iso8583key", "0123456789ABCDEFFEDCBA9876543210"}},
+         {{"iso8583format", "text"}}, "ButtonIso8583Mac"}}},
 };
 // clang-format on
 
