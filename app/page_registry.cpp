@@ -10,6 +10,7 @@
 #include "app/pages/triple_des_page.h"
 #include "app/payments/dukpt_page.h"
 #include "app/payments/emv_page.h"
+#include "app/payments/iso8583_page.h"
 #include "app/payments/tlv_page.h"
 #include "app/payments/key_block_page.h"
 #include "app/payments/card_page.h"
@@ -67,6 +68,7 @@ const PageRegistry& ShippedPages() {
       &kKeyBlockPage,
       &kEmvPage,
       &kTlvPage,
+      &kIso8583Page,
   });
   // clang-format on
   return pages;

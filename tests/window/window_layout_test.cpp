@@ -114,6 +114,12 @@ const PageCase kWidestPresses[] = {
                       " 9F1007 06011203A0B800 50 0B 5649534120435245444954"}},
          {}, "ButtonTlvDecode"},
         {{{"tlvdata", "9F02069F03069F1A0295055F2A029A039C019F3704"}}, {}, "ButtonTlvDol"}}},
+    {"TabIso8583", {
+        {{{"iso8583message", "02008000080000000000000000000400000005106111111"}},
+         {{"iso8583format", "text"}}, "ButtonIso8583Decode"},
+        {{{"iso8583message", "0210000000000200000005"},
+          {"iso8583key", "0123456789ABCDEFFEDCBA9876543210"}},
+         {{"iso8583format", "text"}}, "ButtonIso8583Mac"}}},
 };
 // clang-format on
 
