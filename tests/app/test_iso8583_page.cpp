@@ -36,7 +36,7 @@ class Iso8583PageTest : public PageTest {
     Click(list);
   }
   // The spec, format and key of a case of messages.json.
-  void Setup(const Json& c) {
+  void UseCaseSettings(const Json& c) {
     if (c.contains("spec_file")) {
       Type("iso8583specfile", SpecFile(c.at("spec_file")));
     } else {
@@ -73,7 +73,7 @@ TEST_F(Iso8583PageTest, EveryWorkedExample) {
   for (const Json& group : file.at("groups")) {
     for (const Json& c : group.at("cases")) {
       SCOPED_TRACE(c.at("message").get<std::string>());
-      Setup(c);
+      UseCaseSettings(c);
       const std::string button = c.at("button");
       if (button == "decode") {
         Choose("iso8583mask", "no");
