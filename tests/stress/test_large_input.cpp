@@ -95,7 +95,7 @@ const std::map<std::string, std::string> kAnswers = {
      "5079040 bytes."},
     {"ButtonTlvDecode",
      "The length of CD at offset 38 starts with EF: only the 81 to 84 long forms (up to 4 bytes "
-     "of length) are read."},
+     "of length) are read. What comes before it is decoded."},
     {"ButtonKbUnwrap", "Key block refused: the version ID is not A, B, C or D."},
     {"ButtonKbWrap", "Key block refused: the version ID is not A, B, C or D."},
 };
