@@ -69,8 +69,10 @@ std::string CheckReencoded(const Iso8583Spec& spec, const Iso8583Decoding& decod
   if (!encoded.ok()) return "decoded values that encode refuses: " + encoded.refusal;
   const Iso8583Decoding again = DecodeIso8583(spec, encoded.message, length_header, false);
   if (!again.ok()) return "encoded message that decode refuses: " + again.refusal;
+  // The bitmaps are not compared: a secondary or tertiary bitmap of zeros carries no element, and
+  // encoding leaves it out. The elements, compared below, are what the bitmaps say.
   if (again.elements.size() != decoding.elements.size() || again.mti != decoding.mti ||
-      again.header != decoding.header || again.bitmap != decoding.bitmap)
+      again.header != decoding.header)
     return "re-encoded message with other items";
   for (size_t i = 0; i < again.elements.size(); ++i)
     if (again.elements[i].value != decoding.elements[i].value)
