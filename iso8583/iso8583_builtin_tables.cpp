@@ -1,7 +1,7 @@
-// The element tables of the built-in specs: ISO 8583:1987 after pyiso8583's default spec
-// (knovichikhin/pyiso8583, iso8583/specs.py), ISO 8583:1993 after DL ISO8583 v0.0.3
+// The element tables of the built-in layouts: ISO 8583:1987 after pyiso8583's default layout
+// (knovichikhin/pyiso8583), ISO 8583:1993 after DL ISO8583 v0.0.3
 // (dl_iso8583_defs_1993.c), names written out in full. Binary elements are listed with their
-// length in bytes; the all-ASCII specs write them as hex characters, and 87bcd packs the numeric
+// length in bytes; the all-ASCII layouts write them as hex characters, and 87bcd packs the numeric
 // elements of DL ISO8583's 1987 table (dl_iso8583_defs_1987.c) as BCD.
 #include "iso8583/iso8583_builtin_tables.h"
 

@@ -1,4 +1,4 @@
-// The built-in specs as tables: one row an element, the spec-wide choices beside them.
+// The built-in layouts as tables: one row an element, the layout-wide choices beside them.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ struct Iso8583BuiltinTable {
   const char* description;
   Iso8583Encoding mti;
   bool hex_bitmap;
-  Iso8583Encoding binary;  // binary, or hex for the all-ASCII specs
+  Iso8583Encoding binary;  // binary, or hex for the all-ASCII layouts
   Iso8583Encoding prefix;  // every length prefix's encoding
   std::span<const Iso8583BuiltinRow> rows;
   // The elements packed as BCD digits (pad 0 on the left), track 2 (35) as binary nibbles

@@ -1,4 +1,4 @@
-// Decoding: the length header, the spec's header, the MTI, the bitmaps, then every element whose
+// Decoding: the length header, the layout's header, the MTI, the bitmaps, then every element whose
 // bit is set, in ascending order, each cut by its length prefix or fixed length and shown in its
 // encoding; the whole message is read before anything is given back.
 #include <string>

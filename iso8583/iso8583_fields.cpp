@@ -10,7 +10,7 @@ namespace tobri {
 namespace {
 
 // The element number of a key or a line's start: decimal digits, leading zeros allowed. Past 6
-// digits no spec has the element, and the reader refuses it.
+// digits no layout has the element, and the reader refuses it.
 constexpr size_t kMostDigits = 6;
 
 std::string_view Significant(std::string_view digits) {

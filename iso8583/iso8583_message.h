@@ -1,18 +1,18 @@
-// ISO 8583 messages under a spec (iso8583_spec.h): decoding into the MTI, the bitmaps and the data
-// elements with the text that shows them, encoding from the elements' values, and the data a MAC
-// in element 64, 128 or 192 covers. Each call gives one result, which holds either the outcome or
-// the one sentence that refuses the input (naming the field and the offset where there is one);
+// ISO 8583 messages under a layout (iso8583_spec.h): decoding into the MTI, the bitmaps and the
+// data elements with the text that shows them, encoding from the elements' values, and the data a
+// MAC in element 64, 128 or 192 covers. Each call gives one result, which holds either the outcome
+// or the one sentence that refuses the input (naming the field and the offset where there is one);
 // offsets count bytes from 0, from the first byte of the message as given (its length header
 // included).
 //
 // The decoded text is one line per item:
-//   HEADER <header>            only for a spec with a header
+//   HEADER <header>            only for a layout with a header
 //   MTI <mti>
 //   BITMAP <bitmap>            every bitmap present, in upper-case hex
 //   NNN (LEN) VALUE  Name      one line per element, ascending
 //     ID (LEN) VALUE  Name     its positional subfields, or its BER-TLV objects as RenderTlv
 //                              writes them, two spaces deeper
-// With masking, the values of the elements the spec marks (PAN and tracks by default) keep their
+// With masking, the values of the elements the layout marks (PAN and tracks by default) keep their
 // first 6 and last 4 characters when longer than 10, only the last 4 otherwise; inside TLV
 // subfields the values of 5A, 56, 57 and 9F6B are masked the same way on their hex digits.
 #pragma once
@@ -82,7 +82,7 @@ struct Iso8583Encoded {
 };
 
 // Packs the elements in ascending order with the bitmaps they need; `header` is the header's
-// bytes in hex for a binary header, its characters for a text one (empty for a spec without one).
+// bytes in hex for a binary header, its characters for a text one (empty for a layout without one).
 Iso8583Encoded EncodeIso8583(const Iso8583Spec& spec, std::string_view mti, std::string_view header,
                              const std::vector<Iso8583FieldValue>& fields,
                              Iso8583LengthHeader length_header, bool mask);
@@ -99,7 +99,7 @@ struct Iso8583MacInput {
   bool carries_mac = false;      // whether the message holds the MAC field's data
   std::vector<uint8_t> carried;  // the MAC the message holds, when it does
   std::vector<uint8_t> mac_data;
-  std::vector<uint8_t> header;  // the spec's header as it stands in the message
+  std::vector<uint8_t> header;  // the layout's header as it stands in the message
   bool ok() const { return refusal.empty(); }
 };
 

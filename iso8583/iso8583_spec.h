@@ -1,5 +1,5 @@
 // The layout of ISO 8583 messages (ISO 8583:1987 and :1993): how the MTI, the bitmaps and each
-// data element are written, as a spec file or a built-in spec describes them.
+// data element are written, as a layout file or a built-in layout describes them.
 //
 // Lengths are counted as the message counts them: bytes, or nibbles for an element whose count
 // is nibbles; a `hex` element counts its characters (two a byte of the data they stand for). An
@@ -40,7 +40,7 @@ struct Iso8583Subfield {
 };
 
 struct Iso8583Field {
-  bool present = false;  // whether the spec has this element
+  bool present = false;  // whether the layout has this element
   std::string description;
   Iso8583Encoding encoding = Iso8583Encoding::kAscii;
   Iso8583Prefix prefix = Iso8583Prefix::kFixed;
@@ -70,7 +70,7 @@ struct Iso8583Spec {
       fields;  // indexed by element number; 0 and 1 unused
 };
 
-// The built-in specs, by the names the command line gives them.
+// The built-in layouts, by the names the command line gives them.
 enum class Iso8583BuiltinSpec { k87Ascii, k87AsciiBinary, k87Bcd, k93Ascii, k93AsciiBinary };
 
 struct Iso8583BuiltinName {
@@ -87,7 +87,7 @@ inline constexpr Iso8583BuiltinName kIso8583BuiltinNames[] = {
 
 Iso8583Spec BuiltinIso8583Spec(Iso8583BuiltinSpec which);
 
-// Whether the element is masked unless the spec says otherwise: PAN (2), extended PAN (34) and
+// Whether the element is masked unless the layout says otherwise: PAN (2), extended PAN (34) and
 // the tracks (35, 36, 45).
 bool Iso8583MaskedByDefault(int number);
 

@@ -20,7 +20,7 @@ struct Iso8583SpecReading {
   std::string error;                // the refusal sentence; empty when read
 };
 
-// Reads the spec file's text; `file_name` names it in refusals.
+// Reads the layout file's text; `file_name` names it in refusals.
 Iso8583SpecReading ParseIso8583Spec(std::string_view json, std::string_view file_name);
 
 // Reads the file at `path` (refused when it cannot be read) and parses it; the path names it.

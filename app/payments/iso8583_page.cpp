@@ -31,7 +31,7 @@ constexpr char kDecodeButton[] = "ButtonIso8583Decode", kEncodeButton[] = "Butto
                kMacButton[] = "ButtonIso8583Mac", kVerifyButton[] = "ButtonIso8583VerifyMac";
 constexpr char kMatch[] = "match", kNoMatch[] = "no match";
 
-// The spec choice: a built-in spec by its index in kIso8583BuiltinNames, or the spec file.
+// The layout choice: a built-in layout by its index in kIso8583BuiltinNames, or the layout file.
 constexpr int kFileSpec = -1;
 struct SpecItem {
   const char* item;
@@ -176,7 +176,7 @@ void Iso8583Page::Register(HandlerTable& handlers) {
       [this] { return Encode(); });
   handlers.Add(kMacButton, {{kMac, kMessageWithMac, kMacData}}, [this] { return Mac(); });
   handlers.Add(kVerifyButton, {{kVerdict, kMac, kMacData}}, [this] { return VerifyMac(); });
-  // Choosing a built-in spec lets go of the spec file.
+  // Choosing a built-in layout lets go of the layout file.
   handlers.Add(kSpec, [this] {
     if (kSpecs.Selected(spec_).builtin != kFileSpec) spec_file_.SetText("");
   });

@@ -1,6 +1,6 @@
 // The Payments "ISO 8583" page: messages decoded into their MTI, bitmaps and named data elements,
 // encoded from their elements, and the MAC in field 64, 128 or 192 computed or verified, under a
-// built-in spec (1987 or 1993) or a spec file.
+// built-in layout (1987 or 1993) or a layout file.
 #pragma once
 
 #include <array>
@@ -27,8 +27,8 @@ class Iso8583Page {
   PressOutcome Encode();
   PressOutcome Mac();
   PressOutcome VerifyMac();
-  // The spec the page reads: the spec file when one is named (which selects "Spec file"), or the
-  // built-in chosen; `error` says why there is none.
+  // The layout the page reads: the layout file when one is named (which selects "Spec file"), or
+  // the built-in chosen; `error` says why there is none.
   const Iso8583Spec* ChosenSpec(std::string& error);
   // The message as typed, in the chosen format.
   std::string ReadMessage(std::vector<uint8_t>& bytes) const;
@@ -55,7 +55,8 @@ class Iso8583Page {
   vcl::TEdit& verdict_;
   vcl::TEdit& mac_data_;
   vcl::TEdit& message_with_mac_;
-  // Each built-in spec, made once for the page, so that a batch of presses does not make it again.
+  // Each built-in layout, made once for the page, so that a batch of presses does not make it
+  // again.
   std::array<Iso8583Spec, 5> builtins_;
   Iso8583Spec file_spec_;
 };

@@ -1,4 +1,4 @@
-// Decoding a 300-byte ISO 8583 message as one request would: the built-in spec made, the message
+// Decoding a 300-byte ISO 8583 message as one request would: the built-in layout made, the message
 // read field by field (DE 55 through the TLV reader) and the decoded text written with masking.
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // The ISO 8583 page: every worked example of messages.json decoded, encoded and MACed through the
-// page, the spec chosen from the built-ins or a spec file, masking on and off, the MAC verified
+// page, the layout chosen from the built-ins or a layout file, masking on and off, the MAC verified
 // both ways, and refusals that leave nothing of the press showing.
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The spec list's items, by the command line's values.
+// The layout list's items, by the command line's values.
 std::string SpecItem(const std::string& value) {
   if (value == "87ascii") return "1987 ASCII, hex bitmap";
   if (value == "87ascii-binary") return "1987 ASCII, binary bitmap";
@@ -35,7 +35,7 @@ class Iso8583PageTest : public PageTest {
     ASSERT_EQ(combo.Text(), item) << list;
     Click(list);
   }
-  // The spec, format and key of a case of messages.json.
+  // The layout, format and key of a case of messages.json.
   void UseCaseSettings(const Json& c) {
     if (c.contains("spec_file")) {
       Type("iso8583specfile", SpecFile(c.at("spec_file")));
@@ -193,9 +193,9 @@ TEST_F(Iso8583PageTest, LengthHeaderFramesTheMessage) {
   ExpectMessage("");
 }
 
-// The spec file is the spec when one is named; choosing a built-in lets go of it.
+// The layout file is the layout when one is named; choosing a built-in lets go of it.
 TEST_F(Iso8583PageTest, SpecFileAndBuiltinChoice) {
-  Type("iso8583specfile", SpecFile("specs/moov-message-test.json"));
+  Type("iso8583specfile", SpecFile("layouts/moov-message-test.json"));
   Choose("iso8583format", "text");
   Decode("01007000000000000000164242424242424242123456000000000100");
   ExpectMessage("");

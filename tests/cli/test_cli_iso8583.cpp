@@ -14,7 +14,7 @@ namespace tobri {
 namespace {
 
 std::string Spec(const std::string& name) {
-  return testing::VectorFilePath("iso8583/specs/" + name);
+  return testing::VectorFilePath("iso8583/layouts/" + name);
 }
 
 const std::string kRequest =
@@ -113,7 +113,7 @@ TEST(CliIso8583Json, DecodeShowsEveryFieldAndChoice) {
           R"j("cipher":"3des","padding":"1"},"message":null})j"));
 }
 
-// A mismatch keeps the MAC and its data showing; the spec file sets the spec choice to file.
+// A mismatch keeps the MAC and its data showing; the layout file sets the layout choice to file.
 TEST(CliIso8583Json, MismatchKeepsTheMacAndItsData) {
   const CliResult r =
       RunCli("iso8583 verify-mac --spec-file " + Spec("bcd-0800.json") + " --algorithm cbc-mac " +

@@ -1,5 +1,5 @@
-// ISO 8583 refusals and masking as tables: what decode, encode, the fields reader and the spec-file
-// reader refuse, in the sentence the user reads, and how masking shows values.
+// ISO 8583 refusals and masking as tables: what decode, encode, the fields reader and the
+// layout-file reader refuse, in the sentence the user reads, and how masking shows values.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -318,7 +318,7 @@ TEST(Iso8583Mask, KeepsFirstSixAndLastFourOrOnlyLastFour) {
   for (const MaskCase& c : kMaskCases) EXPECT_EQ(MaskIso8583Value(c.value), c.masked) << c.value;
 }
 
-// Which values masking hides, under a spec file that unmarks 2 and marks 48 with subfields.
+// Which values masking hides, under a layout file that unmarks 2 and marks 48 with subfields.
 TEST(Iso8583Mask, SpecFileMarksAndUnmarksFieldsAndTlvTagsAreMasked) {
   const Iso8583SpecReading reading = ParseIso8583Spec(
       SpecFile(

@@ -1,7 +1,7 @@
 // ISO 8583 messages: the published examples of tests/vectors/iso8583 (pyiso8583, moov-io/iso8583,
 // a MAC from a moov-io/iso8583 issue) decoded and encoded byte for byte, the worked examples of the
-// command-line contract, the built-in specs against their spec-file form, and decode(encode(x))
-// under every built-in spec.
+// command-line contract, the built-in layouts against their spec-file form, and decode(encode(x))
+// under every built-in layout.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +32,7 @@ Iso8583Spec VectorSpecFile(const std::string& path) {
   return reading.spec.value_or(Iso8583Spec{});
 }
 
-// A case's spec: a built-in by name, or a spec file of tests/vectors/iso8583.
+// A case's layout: a built-in by name, or a layout file of tests/vectors/iso8583.
 Iso8583Spec CaseSpec(const nlohmann::json& c) {
   return c.contains("spec_file") ? VectorSpecFile(c.at("spec_file"))
                                  : Builtin(c.value("spec", "87ascii"));
@@ -203,7 +203,7 @@ TEST(Iso8583Contract, BinaryBitmapTrackAndIccData) {
 }
 
 TEST(Iso8583Contract, MacVerifiedAgainstAWrongOne) {
-  const Iso8583Spec spec = VectorSpecFile("specs/bcd-0800.json");
+  const Iso8583Spec spec = VectorSpecFile("layouts/bcd-0800.json");
   const Iso8583MacInput input = Iso8583MacData(
       spec,
       HexToBytes("080060380401088100011683729900002244669512820000020951400531010006199900120000"
